@@ -1,0 +1,63 @@
+#include "server/PostgresBackend.h"
+
+#include "server/Error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QUuid>
+
+namespace server {
+
+PostgresBackend::PostgresBackend(const QString& url, Mode mode)
+    : Backend(url, "mammo-pg-" + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || parsed.path().size() < 2)
+        throw Error("The server address " + url
+                    + " is not a valid postgresql://user:password@host:port/database URL.");
+
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", m_connectionName);
+    db.setHostName(parsed.host().isEmpty() ? QString("localhost") : parsed.host());
+    db.setPort(parsed.port(5432));
+    db.setDatabaseName(parsed.path().mid(1));
+    db.setUserName(parsed.userName());
+    db.setPassword(parsed.password());
+    const QUrlQuery options(parsed);
+    if (options.hasQueryItem("host")) // a unix socket folder, as libpq takes it
+        db.setHostName(options.queryItemValue("host"));
+    db.setConnectOptions("connect_timeout=10;application_name=mammo");
+    if (!db.open())
+        fail("The database server could not be reached", db.lastError().text(), parsed.toDisplayString(QUrl::RemovePassword));
+
+    QSqlQuery q(db);
+    q.exec("SET client_min_messages = WARNING");
+    if (mode == Mode::CreateIfMissing) {
+        for (const QString& name : logicalDatabases())
+            if (!q.exec("CREATE SCHEMA IF NOT EXISTS " + name))
+                fail("The schema " + name + " could not be created", q.lastError().text(), name);
+    }
+}
+
+QString PostgresBackend::nowExpression() const
+{
+    return "LOCALTIMESTAMP(0)";
+}
+
+bool PostgresBackend::tableExists(const QString& database, const QString& table)
+{
+    const QVariant n = scalar("SELECT count(*) FROM information_schema.tables "
+                              "WHERE table_schema = lower(:db) AND table_name = lower(:name)",
+                              {{"db", database}, {"name", table}});
+    return n.toInt() > 0;
+}
+
+QString PostgresBackend::adaptDdl(const QString& ddl) const
+{
+    QString out = ddl;
+    out.replace("{SERIAL}", "SERIAL PRIMARY KEY");
+    return out;
+}
+
+} // namespace server
