@@ -11,12 +11,11 @@
 namespace server {
 
 PostgresBackend::PostgresBackend(const QString& url, Mode mode)
-    : Backend(url, "mammo-pg-" + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
+    : Backend(url, "mammo-pg-" + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     const QUrl parsed(url);
     if (!parsed.isValid() || parsed.path().size() < 2)
-        throw Error("The server address " + url
-                    + " is not a valid postgresql://user:password@host:port/database URL.");
+        throw Error("The server address " + url +
+                    " is not a valid postgresql://user:password@host:port/database URL.");
 
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", m_connectionName);
     db.setHostName(parsed.host().isEmpty() ? QString("localhost") : parsed.host());
@@ -29,7 +28,8 @@ PostgresBackend::PostgresBackend(const QString& url, Mode mode)
         db.setHostName(options.queryItemValue("host"));
     db.setConnectOptions("connect_timeout=10;application_name=mammo");
     if (!db.open())
-        fail("The database server could not be reached", db.lastError().text(), parsed.toDisplayString(QUrl::RemovePassword));
+        fail("The database server could not be reached", db.lastError().text(),
+             parsed.toDisplayString(QUrl::RemovePassword));
 
     QSqlQuery q(db);
     q.exec("SET client_min_messages = WARNING");
@@ -40,21 +40,18 @@ PostgresBackend::PostgresBackend(const QString& url, Mode mode)
     }
 }
 
-QString PostgresBackend::nowExpression() const
-{
+QString PostgresBackend::nowExpression() const {
     return "LOCALTIMESTAMP(0)";
 }
 
-bool PostgresBackend::tableExists(const QString& database, const QString& table)
-{
+bool PostgresBackend::tableExists(const QString& database, const QString& table) {
     const QVariant n = scalar("SELECT count(*) FROM information_schema.tables "
                               "WHERE table_schema = lower(:db) AND table_name = lower(:name)",
                               {{"db", database}, {"name", table}});
     return n.toInt() > 0;
 }
 
-QString PostgresBackend::adaptDdl(const QString& ddl) const
-{
+QString PostgresBackend::adaptDdl(const QString& ddl) const {
     QString out = ddl;
     out.replace("{SERIAL}", "SERIAL PRIMARY KEY");
     return out;
