@@ -1,15 +1,13 @@
 #include "his/Components.h"
+#include "src/shell/ApplicationSetUp.h"
 #include "src/shell/ScreenRoutes.h"
 #include "src/shell/frmMain.h"
-#include "src/ui/MsgBox.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName("mammo");
-    QApplication::setApplicationDisplayName(ui::appTitle());
-    QApplication::setApplicationVersion("1.0");
+    shell::setUpApplication();
     his::registerComponents();
     shell::registerScreenRoutes();
 

@@ -5,16 +5,22 @@
 #include "reportengine/Report.h"
 
 #include "src/ui/Guard.h"
+#include "src/ui/Icons.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,6 +30,8 @@ namespace reportengine {
 namespace {
 
 const QStringList kZooms{"Fit width", "Fit page", "50%", "75%", "100%", "125%", "150%", "200%"};
+// Pixels of the preview's background left above and beside a page shown from its top.
+constexpr int kPageMargin = 8;
 
 } // namespace
 
@@ -36,14 +44,18 @@ ReportViewer::ReportViewer(QWidget* parent)
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName("tlbViewer");
-    auto action = [this](const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-        QAction* a = m_toolBar->addAction(style()->standardIcon(icon), text);
+    auto action = [this](const QString& name, const QString& text, const QIcon& icon,
+                         const QString& tip) {
+        QAction* a = m_toolBar->addAction(icon, text);
         a->setObjectName(name);
-        a->setToolTip(text);
+        a->setToolTip(tip);
         return a;
     };
-    m_first = action("actFirstPage", "First page", QStyle::SP_MediaSkipBackward);
-    m_previous = action("actPreviousPage", "Previous page", QStyle::SP_MediaSeekBackward);
+    auto standard = [this](QStyle::StandardPixmap icon) { return style()->standardIcon(icon); };
+    m_first = action("actFirstPage", "First", standard(QStyle::SP_MediaSkipBackward),
+                     "Go to the first page");
+    m_previous = action("actPreviousPage", "Previous", standard(QStyle::SP_MediaSeekBackward),
+                        "Go to the previous page");
     m_pageNumber = new QSpinBox(this);
     m_pageNumber->setObjectName("spnPage");
     m_pageNumber->setRange(1, 1);
@@ -52,19 +64,23 @@ ReportViewer::ReportViewer(QWidget* parent)
     m_pageCount = new QLabel(" of 1 ", this);
     m_pageCount->setObjectName("lblPageCount");
     m_toolBar->addWidget(m_pageCount);
-    m_next = action("actNextPage", "Next page", QStyle::SP_MediaSeekForward);
-    m_last = action("actLastPage", "Last page", QStyle::SP_MediaSkipForward);
+    m_next =
+        action("actNextPage", "Next", standard(QStyle::SP_MediaSeekForward), "Go to the next page");
+    m_last =
+        action("actLastPage", "Last", standard(QStyle::SP_MediaSkipForward), "Go to the last page");
     m_toolBar->addSeparator();
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName("cmbZoom");
+    m_zoom->setToolTip("Zoom");
     m_zoom->addItems(kZooms);
     m_toolBar->addWidget(m_zoom);
     m_toolBar->addSeparator();
-    m_print = action("actPrint", "Print", QStyle::SP_DialogSaveButton);
-    m_export = action("actExportPdf", "Export to PDF", QStyle::SP_DriveFDIcon);
-    m_export->setText("Export to PDF");
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_refresh = action("actRefresh", "Refresh", QStyle::SP_BrowserReload);
+    m_print = action("actPrint", "Print", ui::printIcon(), "Print the report on a printer");
+    m_export =
+        action("actExportPdf", "Export to PDF", ui::pdfIcon(), "Save the report as a PDF file");
+    m_refresh = action("actRefresh", "Refresh", standard(QStyle::SP_BrowserReload),
+                       "Read the report's data again");
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(m_toolBar);
 
     m_splitter = new QSplitter(this);
@@ -97,10 +113,44 @@ ReportViewer::ReportViewer(QWidget* parent)
     connect(m_groupTree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { goToPage(item->data(0, Qt::UserRole).toInt() + 1); });
     m_preview->fitToWidth();
+    // The preview centres the page it shows; a page taller than the window
+    // would open in its middle. Whenever the view is laid out again, the
+    // current page shows from its top-left corner.
+    m_pageView = m_preview->findChild<QGraphicsView*>();
+    if (m_pageView)
+        m_pageView->viewport()->installEventFilter(this);
     updateNavigation();
 }
 
 ReportViewer::~ReportViewer() = default;
+
+bool ReportViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (m_pageView && watched == m_pageView->viewport() && event->type() == QEvent::Resize)
+        // After the preview has fitted the page to the new size.
+        QTimer::singleShot(0, this, [this] { showPageFromTop(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportViewer::showPageFromTop() {
+    if (!m_pageView || !m_pageView->scene() || m_model.pageCount() == 0)
+        return;
+    QList<QGraphicsItem*> pages;
+    for (QGraphicsItem* item : m_pageView->scene()->items())
+        if (!item->parentItem())
+            pages << item;
+    std::sort(pages.begin(), pages.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+        return a->sceneBoundingRect().top() < b->sceneBoundingRect().top();
+    });
+    const int page = currentPage();
+    if (page < 1 || page > pages.size())
+        return;
+    const QRectF shown = pages[page - 1]->sceneBoundingRect();
+    const QPoint corner = m_pageView->mapFromScene(shown.topLeft());
+    m_pageView->horizontalScrollBar()->setValue(m_pageView->horizontalScrollBar()->value() +
+                                                corner.x() - kPageMargin);
+    m_pageView->verticalScrollBar()->setValue(m_pageView->verticalScrollBar()->value() +
+                                              corner.y() - kPageMargin);
+}
 
 void ReportViewer::setReportSource(std::shared_ptr<Report> report) {
     m_report = std::move(report);
@@ -133,6 +183,7 @@ void ReportViewer::showModel() {
     m_groupTree->setVisible(m_displayGroupTree && !m_model.outline.isEmpty());
     m_preview->updatePreview();
     m_preview->setCurrentPage(1);
+    showPageFromTop();
     updateNavigation();
 }
 
@@ -155,6 +206,7 @@ void ReportViewer::goToPage(int page) {
     if (m_model.pageCount() == 0)
         return;
     m_preview->setCurrentPage(qBound(1, page, m_model.pageCount()));
+    showPageFromTop();
     updateNavigation();
 }
 
@@ -193,6 +245,7 @@ void ReportViewer::setZoom(const QString& zoom) {
     const int index = m_zoom->findText(z, Qt::MatchFixedString);
     if (index >= 0)
         m_zoom->setCurrentIndex(index);
+    showPageFromTop();
 }
 
 QString ReportViewer::zoom() const {

@@ -8,6 +8,7 @@
 
 class QAction;
 class QComboBox;
+class QGraphicsView;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
@@ -68,8 +69,12 @@ public:
     bool exportToPdf();
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showModel();
+    void showPageFromTop();
     void updateNavigation();
 
     std::shared_ptr<Report> m_report;
@@ -92,6 +97,7 @@ private:
     QSplitter* m_splitter = nullptr;
     QTreeWidget* m_groupTree = nullptr;
     QPrintPreviewWidget* m_preview = nullptr;
+    QGraphicsView* m_pageView = nullptr; // the preview's own view of the pages
 };
 
 } // namespace reportengine

@@ -17,6 +17,18 @@ namespace charges {
 
 namespace {
 
+ChargeEntryWindow::Column columnOf(LineField field) {
+    switch (field) {
+    case LineField::Quantity:
+        return ChargeEntryWindow::Quantity;
+    case LineField::Amount:
+        return ChargeEntryWindow::Amount;
+    case LineField::Department:
+        break;
+    }
+    return ChargeEntryWindow::Department;
+}
+
 } // namespace
 
 QString ChargeEntryWindow::slipNumber() {
@@ -32,17 +44,33 @@ void ChargeEntryWindow::afterRequest(int line, const QString& slip) {
 
 void ChargeEntryWindow::afterSave(const QString&) {}
 
+// Every check that can refuse the entry runs before the slip number is
+// drawn, so that a number is taken only for a save that will be attempted.
+bool ChargeEntryWindow::readyToSave() {
+    if (txtAdmNo->text().trimmed().isEmpty()) {
+        ui::MsgBox("There is no patient to charge: find the patient's admission first.",
+                   ui::vbExclamation);
+        return false;
+    }
+    for (int r = 1; r <= lineCount(); ++r) {
+        if (cell(r, Code).isEmpty())
+            continue;
+        if (auto problem = lineSaveProblem(cell(r, Code), cell(r, Quantity), cell(r, Amount))) {
+            ui::MsgBox(problem->message);
+            goToCell(r, columnOf(problem->field));
+            return false;
+        }
+    }
+    return true;
+}
+
 // Writes the entry under one slip number: every filled line as a request of
 // the section, then its charge (or the use of a paid item). The lines are
 // written all together or not at all; the slip number is drawn before, so a
 // failed save never hands its number to the next one.
 bool ChargeEntryWindow::save() {
-    for (int r = 1; r <= lineCount(); ++r)
-        if (!cell(r, Code).isEmpty() && leadingNumber(cell(r, Amount)) == 0) {
-            ui::MsgBox("Enter the quantity for the exam " + cell(r, Code) + ".");
-            goToCell(r, Department);
-            return false;
-        }
+    if (!readyToSave())
+        return false;
     QString slip;
     const bool saved = ui::guard([&] {
         ui::WaitCursor busy;
@@ -87,8 +115,8 @@ QList<ChargeSlipLine> ChargeEntryWindow::filledLines() const {
     QList<ChargeSlipLine> lines;
     for (int r = 1; r <= lineCount(); ++r)
         if (!cell(r, Code).isEmpty())
-            lines << ChargeSlipLine{cell(r, Code), cell(r, Exam), cell(r, Quantity),
-                                    cell(r, Price), cell(r, Amount)};
+            lines << ChargeSlipLine{cell(r, Code), cell(r, Exam), cell(r, Quantity), cell(r, Price),
+                                    cell(r, Amount)};
     return lines;
 }
 

@@ -221,14 +221,13 @@ void ChargeEntryWindow::setUpGrid() {
     grdTable->setFixedCols(1);
     grdTable->clearRows(2);
     grdTable->setFormatString("|Department|Code|Exam|Price|Quantity|Amount");
-    const std::array<int, kColumns> widths{200, 1000, 1000, 3000, 1000, 1000, 1000};
+    const std::array<int, kColumns> widths{200, 1000, 1000, kExamWidth, 1000, 1000, 1000};
     for (int c = 0; c < kColumns; ++c)
         grdTable->setColWidth(c, widths[size_t(c)]);
     grdTable->setRedraw(true);
     m_editable = {false, true, true, false, false, true, false};
-    m_filter = {KeyFilter::None,      KeyFilter::UpperCase, KeyFilter::UpperCase,
-                KeyFilter::None,      KeyFilter::None,      KeyFilter::Digits,
-                KeyFilter::None};
+    m_filter = {KeyFilter::None, KeyFilter::UpperCase, KeyFilter::UpperCase, KeyFilter::None,
+                KeyFilter::None, KeyFilter::Digits,    KeyFilter::None};
     m_moving = true;
     grdTable->setRow(1);
     grdTable->setCol(1);
@@ -241,6 +240,9 @@ QString ChargeEntryWindow::cell(int row, int col) const {
 
 void ChargeEntryWindow::setCell(int row, int col, const QString& text) {
     grdTable->setTextMatrix(row, col, text);
+    // An exam's name is read in full: its column takes what the grid spares.
+    if (col == Exam)
+        grdTable->widenToFit(Exam, kExamWidth);
 }
 
 int ChargeEntryWindow::lineCount() const {
@@ -524,9 +526,9 @@ void ChargeEntryWindow::searchDoctor(bool fromButton) {
 
 void ChargeEntryWindow::Get_Markup() {
     ui::guard([this] {
-        const data::Recordset markups = connection().open(
-            "Select * from Build_file..tbcoMarkup", data::adOpenForwardOnly, data::adLockReadOnly,
-            data::adUseClient);
+        const data::Recordset markups =
+            connection().open("Select * from Build_file..tbcoMarkup", data::adOpenForwardOnly,
+                              data::adLockReadOnly, data::adUseClient);
         if (markups.recordCount() > 0)
             grdMarkup->bind(markups);
         const std::array<int, 4> widths{1, 1, 1000, 2000};

@@ -32,6 +32,7 @@ class ChargeEntryWindow : public QDialog {
 public:
     enum Column { Department = 1, Code = 2, Exam = 3, Price = 4, Quantity = 5, Amount = 6 };
     static constexpr int kColumns = 7;
+    static constexpr int kExamWidth = 3000; // twips, the least the exam's name gets
 
     // Fills the holiday markup list from the markup table.
     void Get_Markup();
@@ -138,6 +139,7 @@ private:
     void searchDoctor(bool fromButton);
     void holidayClicked(bool ticked);
     void markupPicked(int row);
+    bool readyToSave();
     bool save();
     void saveClicked();
     void saveAndPrintClicked();

@@ -1,5 +1,7 @@
 #include "src/charges/ChargeRules.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace charges {
@@ -88,6 +90,59 @@ QString outpatientAddress(const QString& house, const QString& barangay, const Q
         if (!part.isEmpty())
             line += part + ", ";
     return line + province;
+}
+
+namespace {
+
+// The integer digits a charge column holds (NUMERIC(12,2)).
+constexpr int kColumnIntegerDigits = 10;
+
+enum class NumberCheck { Fits, NotANumber, TooLarge, Negative };
+
+// An unsigned or "+" decimal as the grid's cells hold them: "2", "+3",
+// "1500.00", ".5". Anything else, "..5.+3" or "1e5" among them, is no number.
+NumberCheck checkColumnNumber(const QString& text) {
+    static const QRegularExpression form(R"(^([+-]?)(\d*)(?:\.(\d*))?$)");
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch() || m.captured(2).size() + m.captured(3).size() == 0)
+        return NumberCheck::NotANumber;
+    if (m.captured(1) == "-" && leadingNumber(text) != 0)
+        return NumberCheck::Negative;
+    QString integer = m.captured(2);
+    while (integer.startsWith('0'))
+        integer.remove(0, 1);
+    return integer.size() > kColumnIntegerDigits ? NumberCheck::TooLarge : NumberCheck::Fits;
+}
+
+std::optional<QString> numberProblem(const QString& what, const QString& code,
+                                     const QString& text) {
+    const QString subject = "The " + what + " of the exam " + code;
+    switch (checkColumnNumber(text)) {
+    case NumberCheck::Fits:
+        return std::nullopt;
+    case NumberCheck::NotANumber:
+        return subject + " (\"" + text.trimmed() + "\") is not a number.";
+    case NumberCheck::TooLarge:
+        return subject + " is too large: it can have at most " +
+               QString::number(kColumnIntegerDigits) + " digits before the decimal point.";
+    case NumberCheck::Negative:
+        return subject + " cannot be negative.";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<LineProblem> lineSaveProblem(const QString& code, const QString& quantity,
+                                           const QString& amount) {
+    if (leadingNumber(amount) == 0)
+        return LineProblem{LineField::Department, "Enter the quantity for the exam " + code + "."};
+    if (!quantity.trimmed().isEmpty())
+        if (auto problem = numberProblem("quantity", code, quantity))
+            return LineProblem{LineField::Quantity, *problem};
+    if (auto problem = numberProblem("amount", code, amount))
+        return LineProblem{LineField::Amount, *problem};
+    return std::nullopt;
 }
 
 std::optional<QString> filterTyped(KeyFilter filter, const QString& typed) {

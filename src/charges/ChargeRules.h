@@ -47,6 +47,19 @@ QString admissionAddress(const data::PatientAddress& address);
 QString outpatientAddress(const QString& house, const QString& barangay, const QString& town,
                           const QString& province);
 
+// Why a filled exam line cannot be saved, found before anything is written
+// or a slip number is drawn. A line whose amount counts 0 asks for its
+// quantity; a quantity (when given) and an amount must be numbers that the
+// charge columns can hold (at most ten digits before the point), and an
+// amount cannot be negative: taking a charge back is a cancellation.
+enum class LineField { Department, Quantity, Amount };
+struct LineProblem {
+    LineField field; // the cell the cursor goes to
+    QString message;
+};
+std::optional<LineProblem> lineSaveProblem(const QString& code, const QString& quantity,
+                                           const QString& amount);
+
 // Key filters of the grid's columns. A typed text passes as it is, changed
 // (letters to capitals) or not at all (nullopt). Control characters and
 // blanks always pass.

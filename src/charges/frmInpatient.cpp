@@ -18,8 +18,10 @@ frmInpatient::frmInpatient(QWidget* parent)
     txtSname->installEventFilter(this);
 }
 
+// Lines can be entered only for an admission that was found: a typed name
+// that found nobody leaves nothing to charge them to.
 bool frmInpatient::gridUsable() const {
-    return !txtSname->text().isEmpty();
+    return !txtAdmNo->text().isEmpty();
 }
 
 double frmInpatient::price(const data::OtherRevenueInfo& item) const {
@@ -61,8 +63,16 @@ bool frmInpatient::eventFilter(QObject* watched, QEvent* event) {
 void frmInpatient::searchPatient() {
     ui::guard([this] {
         data::IPatientSearch& search = patientSearch();
-        if (!search.ValidateAdmission(txtSname->text(), QString()))
+        if (!search.ValidateAdmission(txtSname->text(), QString())) {
+            // The name typed now found nobody: whoever was loaded before is
+            // no longer the patient on screen.
+            const QString typed = txtSname->text();
+            clearHeader();
+            txtSname->setText(typed);
+            m_account.clear();
+            grdTable->setEnabled(false);
             return;
+        }
         const data::AdmissionInfo& admission = search.Admission();
         fillFromAdmission(admission);
         m_roomClass = admission.Room.RoomClassID;

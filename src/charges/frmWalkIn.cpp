@@ -197,7 +197,7 @@ QDate frmWalkIn::today() const {
 
 void frmWalkIn::fillAge() {
     const QDate birth = walkInBirthDate(m_birthDate->text());
-    if (birth.isValid())
+    if (birth.isValid() && birth <= today())
         m_age->setText(QString::number(walkInAge(birth, today())));
 }
 
@@ -234,8 +234,17 @@ QString frmWalkIn::addCommand(const QString& number) const {
 }
 
 void frmWalkIn::save() {
-    if (!walkInBirthDate(m_birthDate->text()).isValid()) {
+    const QDate birth = walkInBirthDate(m_birthDate->text());
+    if (!birth.isValid()) {
         ui::MsgBox("Pls enter a valid date to proceed..", ui::vbInformation, "Message");
+        m_birthDate->setFocus();
+        return;
+    }
+    if (birth > today()) {
+        ui::MsgBox("The birth date " + m_birthDate->text().trimmed() +
+                       " is later than today. Enter the patient's birth date.",
+                   ui::vbInformation, "Message");
+        m_age->clear();
         m_birthDate->setFocus();
         return;
     }

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -425,6 +426,8 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
         return;
     }
     m_model->setText(row, col, text);
+    if (row < fixedRows())
+        layoutFixedParts(); // a heading may need a wider column
 }
 
 int FlexGrid::row() const {
@@ -650,8 +653,30 @@ void FlexGrid::layoutFixedParts() {
     side->setHidden(fc == 0 || fixedWidth == 0);
     if (fc > 0)
         side->setFixedWidth(fixedWidth);
-    for (int c = fc; c < cols() && c < int(m_widths.size()); ++c)
-        top->resizeSection(c - fc, ui::twips(m_widths[size_t(c)]));
+    // A heading is never cut: a shown column is at least as wide as its
+    // heading needs in this font. A column narrower than a character is one
+    // the window hides, and stays hidden.
+    const int narrowest = fontMetrics().averageCharWidth();
+    int columnsWidth = 0;
+    for (int c = fc; c < cols() && c < int(m_widths.size()); ++c) {
+        int pixels = ui::twips(m_widths[size_t(c)]);
+        if (fr > 0 && pixels >= narrowest)
+            pixels = std::max(pixels, top->sectionSizeHint(c - fc));
+        top->resizeSection(c - fc, pixels);
+        columnsWidth += pixels;
+    }
+    if (m_showsAllColumns) {
+        const int chrome = 2 * frameWidth() + (side->isHidden() ? 0 : fixedWidth) +
+                           verticalScrollBar()->sizeHint().width();
+        const QScreen* shown = screen();
+        const int widest = shown ? shown->availableGeometry().width() * 9 / 10 : QWIDGETSIZE_MAX;
+        setMinimumWidth(std::min(columnsWidth + chrome, widest));
+    }
+}
+
+void FlexGrid::setShowsAllColumns(bool on) {
+    m_showsAllColumns = on;
+    layoutFixedParts();
 }
 
 void FlexGrid::afterShapeChange() {

@@ -49,6 +49,11 @@ public:
     // list stays quick.
     void widenToFit(int col, int leastTwips);
 
+    // On: the grid asks for the width that shows all its columns without a
+    // horizontal scroll bar (up to most of the screen), so the window holding
+    // it grows when its columns widen to fit what they list.
+    void setShowsAllColumns(bool on);
+
     // "^Centred|<Left|>Right" headings of row 0; sets Cols to the number of parts.
     void setFormatString(const QString& format);
 
@@ -96,6 +101,7 @@ private:
     int m_col = 1;
     bool m_redraw = true;
     bool m_syncing = false;
+    bool m_showsAllColumns = false;
 };
 
 } // namespace controls

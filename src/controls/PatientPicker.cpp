@@ -31,9 +31,13 @@ const char* const kListHeadings[] = {"",           "Adm #",       "Last Name",
 void PatientPicker::applyListLayout(FlexGrid& grid, bool headings) {
     grid.setCols(6);
     for (int c = 0; c < 6; ++c) {
-        grid.setColWidth(c, kListWidths[c]);
         if (headings && grid.fixedRows() > 0)
             grid.setTextMatrix(0, c, kListHeadings[c]);
+        // The given widths, wider where a code or a name needs it.
+        if (c == 0)
+            grid.setColWidth(c, kListWidths[c]);
+        else
+            grid.widenToFit(c, kListWidths[c]);
     }
 }
 
@@ -65,6 +69,7 @@ PatientPicker::PatientPicker(QWidget* parent, const QString& objectName, const Q
     m_searchBy->setCurrentIndex(0);
     m_searchBox->setObjectName("txtSearch");
     m_grid->setObjectName("grdList");
+    m_grid->setShowsAllColumns(true);
     applyListLayout(*m_grid, false);
 
     ui::upperCaseInput(m_searchBox);

@@ -8,8 +8,8 @@
 #include "src/ui/Units.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,10 +50,7 @@ frmReceivableSearch::frmReceivableSearch(QWidget* parent)
     m_currentOnly->setChecked(true);
     fields()->addRow(m_currentOnly);
     m_currentOnly->setVisible(false);
-    int listWidth = 0;
-    for (const Column& c : kShownColumns)
-        listWidth += c.width;
-    grid()->setMinimumSize(ui::twips(listWidth + 900), ui::twips(3600));
+    grid()->setMinimumHeight(ui::twips(3600));
     grid()->clearRows(2);
     layOutList();
 }
@@ -99,9 +96,9 @@ void frmReceivableSearch::select() {
         return;
     const QString admission = list->textMatrix(row, kAdmissionColumn).trimmed();
     setResultCode(admission);
-    const QString first = (list->textMatrix(row, kFirstNameColumn) + " " +
-                           list->textMatrix(row, kMiddleNameColumn))
-                              .trimmed();
+    const QString first =
+        (list->textMatrix(row, kFirstNameColumn) + " " + list->textMatrix(row, kMiddleNameColumn))
+            .trimmed();
     m_patient = list->textMatrix(row, kLastNameColumn).trimmed();
     if (!first.isEmpty())
         m_patient += ", " + first;

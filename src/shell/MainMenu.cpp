@@ -81,4 +81,25 @@ const QList<MenuItem>& mainMenu() {
     return menus;
 }
 
+namespace {
+
+QString captionOf(const QList<MenuItem>& items, const QString& command) {
+    for (const MenuItem& item : items) {
+        if (!item.command.isEmpty() && item.command == command)
+            return QString(item.caption).remove('&');
+        if (const QString found = captionOf(item.children, command); !found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+} // namespace
+
+QString notInstalledMessage(const QString& command) {
+    const QString caption = captionOf(mainMenu(), command);
+    if (caption.isEmpty())
+        return "This screen is not installed in this version of the program.";
+    return "The " + caption + " screens are not installed in this version of the program.";
+}
+
 } // namespace shell

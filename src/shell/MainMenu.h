@@ -23,4 +23,8 @@ struct MenuItem {
 // The menu bar, menu by menu, in menu order.
 const QList<MenuItem>& mainMenu();
 
+// What the status bar says of a command whose screens this build does not
+// have, naming them by their menu entry where there is one.
+QString notInstalledMessage(const QString& command);
+
 } // namespace shell

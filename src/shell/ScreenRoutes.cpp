@@ -10,7 +10,6 @@
 #include "src/shell/Routes.h"
 #include "src/shell/frmMain.h"
 #include "src/tracking/frmCashComm.h"
-#include "src/ui/WaitCursor.h"
 
 #include <QApplication>
 
@@ -19,12 +18,13 @@ namespace shell {
 namespace {
 
 void openInpatientEntry(frmMain& main, const MenuItem&) {
-    main.openOnce("frmInpatient", [] { return new charges::frmInpatient; }, false);
+    main.openOnce(
+        "frmInpatient", [] { return new charges::frmInpatient; }, false);
 }
 
-// A registered outpatient picked from the list gets a window of its own.
+// A registered outpatient picked from the list gets a window of its own. The
+// list shows the hourglass while it searches, not while it waits for a choice.
 void openOutpatientCharge(frmMain& main, const MenuItem&) {
-    ui::WaitCursor busy;
     controls::clsOutpatientSearch search;
     QString text;
     if (!search.ValidatePatient(text, true))

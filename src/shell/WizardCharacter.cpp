@@ -1,5 +1,8 @@
 #include "src/shell/WizardCharacter.h"
 
+#include "src/ui/Desktop.h"
+
+#include <QBitmap>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -29,16 +32,19 @@ int readingTime(const QString& text) {
     return std::max(1500, int(text.size()) * 70);
 }
 
+const int kBalloonRadius = 8;
+
 } // namespace
 
 // The character's window: the wizard and the balloon above it.
 class WizardCharacter::View final : public QWidget {
 public:
-    View(const QString& file, WizardCharacter& owner)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-        , m_owner(owner) {
+    View(const QString& file, WizardCharacter& owner, QWidget* host)
+        : QWidget(host, Qt::Tool | Qt::FramelessWindowHint)
+        , m_owner(owner)
+        , m_translucent(ui::desktopShowsTranslucency()) {
         setObjectName("merlin");
-        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_TranslucentBackground, m_translucent);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setToolTip("Double Click on the wizard.");
         if (QFileInfo::exists(file)) {
@@ -52,9 +58,10 @@ public:
         m_balloon->setObjectName("balloon");
         m_balloon->setWordWrap(true);
         m_balloon->setAlignment(Qt::AlignCenter);
-        m_balloon->setStyleSheet("QLabel { background: #fffbe6; color: #202020; border: 1px "
-                                 "solid #7a6a3a; border-radius: 8px; padding: 6px; "
-                                 "font: 9pt 'DejaVu Sans'; }");
+        m_balloon->setStyleSheet(QString("QLabel { background: #fffbe6; color: #202020; border: "
+                                         "1px solid #7a6a3a; border-radius: %1px; padding: 6px; "
+                                         "font: 9pt 'DejaVu Sans'; }")
+                                     .arg(kBalloonRadius));
         m_balloon->setFixedWidth(180);
         m_balloon->setMinimumHeight(64);
         m_balloon->hide();
@@ -65,6 +72,7 @@ public:
         connect(&m_frames, &QTimer::timeout, this, [this] {
             m_elapsed += kFrameMs;
             update();
+            refreshShape();
             if (m_elapsed >= animationLength(m_animation)) {
                 m_frames.stop();
                 if (m_animationDone) {
@@ -83,15 +91,50 @@ public:
         m_frames.start();
     }
 
+    void showBalloon(bool on) {
+        m_balloon->setVisible(on);
+        refreshShape();
+    }
+
     QLabel* balloon() const { return m_balloon; }
     bool usesFile() const { return m_svg != nullptr; }
     QString animation() const { return m_animation; }
+    bool translucent() const { return m_translucent; }
+
+    // Without translucency the window is cut to what is drawn: the wizard as
+    // it stands in this frame and the balloon while it shows.
+    void refreshShape() {
+        if (m_translucent)
+            return;
+        QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            paintFigure(p);
+            if (!m_balloon->isHidden()) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Qt::black);
+                p.drawRoundedRect(QRectF(m_balloon->geometry()), kBalloonRadius, kBalloonRadius);
+            }
+        }
+        setMask(QBitmap::fromImage(picture.createAlphaMask()));
+    }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { emit m_owner.doubleClicked(); }
 
+    void showEvent(QShowEvent* event) override {
+        refreshShape();
+        QWidget::showEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        paintFigure(p);
+    }
+
+private:
+    void paintFigure(QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF figure(20, height() - 170, 160, 170);
         const double progress = std::min(1.0, m_elapsed / double(animationLength(m_animation)));
@@ -109,7 +152,6 @@ protected:
             paintBuiltIn(p, figure, wave);
     }
 
-private:
     // The file's elements: "body", then "arm" turned about its shoulder,
     // and "sparkles" while the wand is raised.
     void paintFromFile(QPainter& p, const QRectF& figure, double wave) {
@@ -175,6 +217,7 @@ private:
     }
 
     WizardCharacter& m_owner;
+    const bool m_translucent;
     std::unique_ptr<QSvgRenderer> m_svg;
     QLabel* m_balloon;
     QTimer m_frames;
@@ -183,9 +226,9 @@ private:
     std::function<void()> m_animationDone;
 };
 
-WizardCharacter::WizardCharacter(const QString& characterFile, bool speech, QObject* parent)
-    : Announcer(parent)
-    , m_view(new View(characterFile, *this)) {
+WizardCharacter::WizardCharacter(const QString& characterFile, bool speech, QWidget* host)
+    : Announcer(host)
+    , m_view(new View(characterFile, *this, host)) {
 #ifdef MAMMO_HAVE_SPEECH
     if (speech) {
         m_voice = new QTextToSpeech(this);
@@ -252,7 +295,7 @@ void WizardCharacter::Show() {
 
 void WizardCharacter::Hide() {
     enqueue([this](auto done) {
-        m_view->balloon()->hide();
+        m_view->showBalloon(false);
         m_view->hide();
         done();
     });
@@ -267,7 +310,7 @@ void WizardCharacter::setBalloonStyle(int style) {
 
 void WizardCharacter::setBalloonVisible(bool visible) {
     enqueue([this, visible](auto done) {
-        m_view->balloon()->setVisible(visible && m_balloonStyle != 0);
+        m_view->showBalloon(visible && m_balloonStyle != 0);
         done();
     });
 }
@@ -287,7 +330,7 @@ void WizardCharacter::Speak(const QString& text) {
     enqueue([this, text](auto done) {
         if (m_balloonStyle != 0) {
             m_view->balloon()->setText(text);
-            m_view->balloon()->show();
+            m_view->showBalloon(true);
         }
         speakAloud(text, std::move(done));
     });

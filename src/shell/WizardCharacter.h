@@ -16,16 +16,19 @@ class QTextToSpeech;
 
 namespace shell {
 
-// The section's announcer: a small frameless, always-on-top, translucent
-// window with a wizard drawn from the application folder's merlin.svg (or a
-// drawing of its own when the file is missing), a speech balloon, and speech
-// when the machine has a voice.
+// The section's announcer: a small frameless tool window of the main window
+// (above the program's own windows, not above other programs) with a wizard
+// drawn from the application folder's merlin.svg (or a drawing of its own
+// when the file is missing), a speech balloon, and speech when the machine
+// has a voice. Where the desktop cannot show translucent windows, the window
+// is cut to the shape of the wizard and the balloon, so nothing else shows.
 class WizardCharacter final : public Announcer {
     Q_OBJECT
 
 public:
-    // `characterFile` is the SVG to draw; `speech` turns the voice on.
-    WizardCharacter(const QString& characterFile, bool speech, QObject* parent = nullptr);
+    // `characterFile` is the SVG to draw; `speech` turns the voice on; `host`
+    // is the window the character belongs to (and stays above).
+    WizardCharacter(const QString& characterFile, bool speech, QWidget* host = nullptr);
     ~WizardCharacter() override;
 
     void Show() override;
@@ -51,7 +54,7 @@ private:
     void speakAloud(const QString& text, std::function<void()> done);
 
     class View;
-    View* m_view;
+    QPointer<View> m_view;
     QQueue<Action> m_queue;
     bool m_playing = false;
     int m_balloonStyle = 0;

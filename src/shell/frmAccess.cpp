@@ -2,6 +2,7 @@
 
 #include "src/data/Connection.h"
 #include "src/data/SharedComponents.h"
+#include "src/ui/CaptionWidth.h"
 #include "src/ui/Guard.h"
 #include "src/ui/Units.h"
 
@@ -24,6 +25,7 @@ frmAccess::frmAccess(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_password);
     setFixedSize(sizeHint());
+    ui::fitFixedWidthToCaption(*this);
 }
 
 bool frmAccess::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -283,7 +284,7 @@ void frmMain::run(const MenuItem& item) {
         ui::guard([&] { (*route)(*this, item); });
         return;
     }
-    statusBar()->showMessage("This screen is not part of this version of the program yet.", 5000);
+    statusBar()->showMessage(notInstalledMessage(item.command), 8000);
 }
 
 QWidget* frmMain::openOnce(const QString& name, const std::function<QWidget*()>& make, bool child) {
@@ -313,9 +314,20 @@ QWidget* frmMain::openOnce(const QString& name, const std::function<QWidget*()>&
 
 void frmMain::addChild(QWidget* screen) {
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = m_mdi->addSubWindow(screen);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
+    if (QLayout* layout = screen->layout())
+        layout->activate();
+    // A screen of fixed size gets a frame that cannot be minimised or maximised.
+    Qt::WindowFlags frameFlags = Qt::SubWindow;
+    if (screen->minimumSize() == screen->maximumSize())
+        frameFlags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowCloseButtonHint;
+    QMdiSubWindow* frame = m_mdi->addSubWindow(screen, frameFlags);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame goes with its screen, whoever closes the screen (its own
+    // buttons, a question answered, the frame's close box). Queued, because
+    // the screen is being destroyed when it says so.
+    connect(screen, &QObject::destroyed, frame, &QMdiSubWindow::close, Qt::QueuedConnection);
+    frame->show();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -379,6 +391,7 @@ bool frmMain::startUpSteps() {
                                [this](bool on) { m_pendingPanelAction->setVisible(on); }},
                               nullptr, this);
     m_monitors->holdNoticeTimers();
+    m_monitors->setDischargeNoticeFlow([this] { runCommand("dischargeNotice"); });
 
     data::Connection& connection = m_session->SQLConnection();
     connection.setDefaultDatabase("RADIOLOGY");

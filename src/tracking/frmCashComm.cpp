@@ -36,13 +36,7 @@ frmCashComm::frmCashComm(QWidget* parent)
     header()->setText("Cashier Communication    ");
     header()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     frame()->setTitle("Patient List");
-    int listWidth = 0;
-    for (const Column& c : kColumns)
-        listWidth += c.width;
-    grid()->setMinimumSize(ui::twips(listWidth + 400), ui::twips(3600));
-    // The date fills what the list has to spare, so that it is never cut short
-    // in a wider font.
-    grid()->horizontalHeader()->setStretchLastSection(true);
+    grid()->setMinimumHeight(ui::twips(3600));
     resetList();
 }
 

@@ -1,6 +1,9 @@
 #include "src/ui/MsgBox.h"
 
+#include "src/ui/CaptionWidth.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -97,6 +100,10 @@ int MsgBox(const QString& text, int style, const QString& title) {
 
     QMessageBox box(iconOf(style), shownTitle, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // A box as wide as its title needs, so the caption it carries shows whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(captionWidth(box), 0, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
     const QList<int>& results = buttonSet(style);
     for (int r : results)
         box.addButton(standardButton(r));

@@ -77,6 +77,7 @@ private slots:
     void inpatientSaveWritesRequestsChargesAndPrintsTheSlip();
     void aClosedAccountClosesTheWindowWithoutSaving();
     void aGridEnteredWithoutPatientIsUsableOnceOneIsLoaded();
+    void aNameThatFindsNobodyUnloadsThePatient();
     void specialAdmissionIsPricedAtRateF();
     void entriesThatCannotBeSaved_data();
     void entriesThatCannotBeSaved();
@@ -106,8 +107,8 @@ void tst_ChargeEntry::inpatientLinesAreEnteredCellByCell() {
     QVERIFY(e.d.editorOpenOn(1, Dept));
 
     e.exam("mm01", "2");
-    QCOMPARE(lineTexts(e.d, 1), QStringList({"MM", "MM01", "SCREENING MAMMOGRAPHY", "1200.00", "2",
-                                             "2400.00"}));
+    QCOMPARE(lineTexts(e.d, 1),
+             QStringList({"MM", "MM01", "SCREENING MAMMOGRAPHY", "1200.00", "2", "2400.00"}));
     // Past the last line a new one is appended and entered.
     QCOMPARE(e.d.grid()->rows(), 3);
     QVERIFY(e.d.editorOpenOn(2, Dept));
@@ -185,10 +186,31 @@ void tst_ChargeEntry::aGridEnteredWithoutPatientIsUsableOnceOneIsLoaded() {
     d.click(1, Dept);
     QVERIFY(!d.editor()->isVisible());
     QVERIFY(!d.grid()->isEnabled());
+    // A name that finds nobody leaves the grid as unusable as no name at all.
+    d.typeIn("txtSname", "NOBODY");
+    QVERIFY(!d.grid()->isEnabled());
+    d.find<QLineEdit>("txtSname")->clear();
     d.typeIn("txtSname", "SANTOS");
     QVERIFY(d.grid()->isEnabled());
     d.click(1, Dept);
     QVERIFY(d.editorOpenOn(1, Dept));
+}
+
+void tst_ChargeEntry::aNameThatFindsNobodyUnloadsThePatient() {
+    InpatientEntry e;
+    e.exam("MM01", "1");
+    QLineEdit* name = e.d.find<QLineEdit>("txtSname");
+    name->clear();
+    e.d.typeIn("txtSname", "NOBODY");
+    QCOMPARE(name->text(), QString("NOBODY"));
+    QVERIFY(e.d.find<QLineEdit>("txtAdmNo")->text().isEmpty());
+    QVERIFY(e.d.find<QLineEdit>("txtFname")->text().isEmpty());
+    QVERIFY(!e.d.grid()->isEnabled());
+    e.d.press("cmdSave");
+    QCOMPARE(e.messages.texts(),
+             QStringList{"There is no patient to charge: find the patient's admission first."});
+    QCOMPARE(e.s.slipCounter(), 1234);
+    QVERIFY(e.s.commandsStarting("spMammo_SaveRequest").isEmpty());
 }
 
 void tst_ChargeEntry::specialAdmissionIsPricedAtRateF() {
@@ -199,16 +221,45 @@ void tst_ChargeEntry::specialAdmissionIsPricedAtRateF() {
 
 void tst_ChargeEntry::entriesThatCannotBeSaved_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("blockedCode");
-    QTest::newRow("quantity 0") << "zero" << "MM01";
-    QTest::newRow("fee not typed") << "fee" << "D001";
-    QTest::newRow("holiday unticked after fees") << "untick" << "D001";
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::newRow("quantity 0") << "zero"
+                                << "Enter the quantity for the exam MM01." << 1 << Dept;
+    QTest::newRow("fee not typed") << "fee"
+                                   << "Enter the quantity for the exam D001." << 2 << Dept;
+    QTest::newRow("holiday unticked after fees")
+        << "untick"
+        << "Enter the quantity for the exam D001." << 2 << Dept;
+    // The digits filter lets these through; the markup gives the line an amount.
+    QTest::newRow("quantity of dots and signs")
+        << "dots"
+        << "The quantity of the exam MM01 (\"..5.+3\") is not a number." << 1 << Qty;
+    QTest::newRow("twenty-digit quantity")
+        << "huge"
+        << "The quantity of the exam MM01 is too large: it can have at most 10 digits before "
+           "the decimal point."
+        << 1 << Qty;
+    QTest::newRow("fee typed without Enter")
+        << "letters"
+        << "The amount of the exam D001 (\"500x\") is not a number." << 2 << Amount;
+    QTest::newRow("negative fee") << "negative"
+                                  << "The amount of the exam D001 cannot be negative." << 2
+                                  << Amount;
 }
 
 void tst_ChargeEntry::entriesThatCannotBeSaved() {
     QFETCH(QString, kind);
-    QFETCH(QString, blockedCode);
+    QFETCH(QString, message);
+    QFETCH(int, row);
+    QFETCH(int, col);
     InpatientEntry e;
+    auto pickFirstMarkup = [&e] {
+        e.d.tickHoliday();
+        auto* markups = e.d.find<controls::FlexGrid>("grdMarkup");
+        QTest::mouseClick(markups->viewport(), Qt::LeftButton, {},
+                          markups->viewport()->mapFrom(markups, markups->cellRect(1, 3).center()));
+    };
     if (kind == "zero") {
         e.exam("MM01", "0");
         QCOMPARE(e.d.cell(1, Amount), QString("0.00"));
@@ -217,7 +268,7 @@ void tst_ChargeEntry::entriesThatCannotBeSaved() {
         e.d.type("MD");
         e.d.type("D001");
         QTest::keyClick(e.d.editor(), Qt::Key_Escape);
-    } else {
+    } else if (kind == "untick") {
         e.exam("MM01", "1");
         e.fee("D001", "500");
         e.d.tickHoliday();
@@ -225,14 +276,30 @@ void tst_ChargeEntry::entriesThatCannotBeSaved() {
         e.d.tickHoliday();
         QCOMPARE(e.d.cell(1, Amount), QString("1200.00"));
         QCOMPARE(e.d.cell(2, Amount), QString("0.00"));
+    } else if (kind == "dots") {
+        e.exam("MM01", "..5.+3");
+        pickFirstMarkup();
+        QCOMPARE(e.d.cell(1, Amount), QString("1320.00"));
+    } else if (kind == "huge") {
+        e.exam("MM01", "12345678901234567890");
+    } else if (kind == "letters") {
+        e.exam("MM01", "1");
+        e.d.type("MD");
+        e.d.type("D001");
+        QTest::keyClicks(e.d.editor(), "500x"); // the save comes before any Enter
+    } else {
+        e.exam("MM01", "1");
+        e.fee("D001", "-500");
     }
     e.d.press("cmdSave");
-    QCOMPARE(e.messages.texts(), QStringList({"Enter the quantity for the exam " + blockedCode + "."}));
+    QCOMPARE(e.messages.texts(), QStringList{message});
     QCOMPARE(e.messages.shown().last().icon(), 0);
     QCOMPARE(e.s.count("RADIOLOGY..tbMammoMaster"), 0);
     QCOMPARE(e.s.slipCounter(), 1234); // no slip number was taken
+    QVERIFY(e.s.commandsStarting("spMammo_SaveRequest").isEmpty());
     QVERIFY(e.window.isVisible());
-    QCOMPARE(e.d.grid()->row(), kind == "zero" ? 1 : 2);
+    QCOMPARE(e.d.grid()->row(), row);
+    QCOMPARE(e.d.grid()->col(), col);
 }
 
 void tst_ChargeEntry::aDuplicateExamIsRefused() {
@@ -310,12 +377,14 @@ void tst_ChargeEntry::saveAndPrintWithAMissingQuantityAsksBeforeClosing() {
 void tst_ChargeEntry::aFailedSaveWritesNothingAndKeepsTheEntry() {
     InpatientEntry e;
     e.exam("MM01", "1");
-    // The server refuses the second line's quantity after its request was written.
-    e.exam("MM02", "1.2.3");
+    e.exam("MM02", "2");
+    // The server refuses the second line's charge after its request was written.
+    e.s.session.refuse([](const QString& text) {
+        return text.startsWith("spGlobal_SaveCharges") && text.contains("'MM02'");
+    });
     e.d.press("cmdSave");
-    QCOMPARE(e.messages.shown().size(), 1);
+    QCOMPARE(e.messages.texts(), QStringList{"The server refused the command."});
     QCOMPARE(e.messages.shown()[0].icon(), int(ui::vbCritical));
-    QVERIFY(e.messages.texts()[0].contains("1.2.3"));
     QCOMPARE(e.s.commandsStarting("spMammo_SaveRequest").size(), 2);
     QCOMPARE(e.s.count("RADIOLOGY..tbMammoMaster"), 0);
     QCOMPARE(e.s.count("BILLING..tbPatientCharge"), 0);
@@ -324,8 +393,7 @@ void tst_ChargeEntry::aFailedSaveWritesNothingAndKeepsTheEntry() {
 
     // The number drawn for the failed save is not handed out again.
     e.messages.clear();
-    e.d.click(2, Qty);
-    e.d.type("1");
+    e.s.session.refuse(nullptr);
     e.d.press("cmdSave");
     QCOMPARE(e.messages.texts(), QStringList({"Saving completed...ChargeSlip No. : C1235E"}));
     QCOMPARE(e.s.count("RADIOLOGY..tbMammoMaster"), 2);
@@ -422,10 +490,9 @@ void tst_ChargeEntry::paidItemsAreUsedUnderTheReceipt() {
     QCOMPARE(d.find<QLineEdit>("txtSname")->text(), QString("DIAZ"));
     QVERIFY(d.find<QLabel>("lblORNum")->isVisible());
     QCOMPARE(d.find<QLineEdit>("txtORNum")->text(), QString("OR1"));
-    QCOMPARE(lineTexts(d, 1), QStringList({"MM", "MM01", "SCREENING MAMMOGRAPHY", "1500.00",
-                                           "1.00", "1500.00"}));
-    QCOMPARE(lineTexts(d, 2),
-             QStringList({"MM", "MM02", "SPOT VIEW", "400.00", "2.00", "800.00"}));
+    QCOMPARE(lineTexts(d, 1),
+             QStringList({"MM", "MM01", "SCREENING MAMMOGRAPHY", "1500.00", "1.00", "1500.00"}));
+    QCOMPARE(lineTexts(d, 2), QStringList({"MM", "MM02", "SPOT VIEW", "400.00", "2.00", "800.00"}));
     QCOMPARE(d.grid()->rows(), 4);
     QVERIFY(!d.grid()->isEnabled());
     QVERIFY(!d.find<QPushButton>("cmdPrint")->isEnabled());
@@ -468,8 +535,8 @@ void tst_ChargeEntry::aReceiptWithoutPaidItemsLetsLinesBeTyped() {
     d.press("cmdSave");
     QCOMPARE(s.commandsStarting("spGlobal_CashUpdate"),
              QStringList({"spGlobal_CashUpdate 'OR9','MM','MM01','Y'"}));
-    QCOMPARE(testsupport::rowTexts(s.session.connection().run(
-                 "SELECT RefNum, ItemID FROM RADIOLOGY..tbMammoMaster")),
+    QCOMPARE(testsupport::rowTexts(
+                 s.session.connection().run("SELECT RefNum, ItemID FROM RADIOLOGY..tbMammoMaster")),
              QStringList({"OR9|MM01"}));
 }
 
@@ -484,8 +551,7 @@ void tst_ChargeEntry::aPaidDoctorsFeeShowsOnlyItsAmount() {
     window.setORNumber("OR2");
     EntryDriver d(window);
     d.show();
-    QCOMPARE(lineTexts(d, 1),
-             QStringList({"MD", "D001", "(PF) DR. LIM, ROSA", "", "", "500.00"}));
+    QCOMPARE(lineTexts(d, 1), QStringList({"MD", "D001", "(PF) DR. LIM, ROSA", "", "", "500.00"}));
     QVERIFY(messages.texts().isEmpty());
 }
 
@@ -495,9 +561,21 @@ void tst_ChargeEntry::receivableEntryPricesAndTypes_data() {
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("room");
     QTest::addColumn<QString>("chargeType");
-    QTest::newRow("VKT admission, class B") << "VKT" << "5001" << "1200.00" << "R1" << "I";
-    QTest::newRow("other client admission") << "TST" << "5001" << "1500.00" << "R1" << "I";
-    QTest::newRow("VKT outpatient") << "VKT" << "OP77" << "1500.00" << "OPD" << "O";
+    QTest::newRow("VKT admission, class B") << "VKT"
+                                            << "5001"
+                                            << "1200.00"
+                                            << "R1"
+                                            << "I";
+    QTest::newRow("other client admission") << "TST"
+                                            << "5001"
+                                            << "1500.00"
+                                            << "R1"
+                                            << "I";
+    QTest::newRow("VKT outpatient") << "VKT"
+                                    << "OP77"
+                                    << "1500.00"
+                                    << "OPD"
+                                    << "O";
 }
 
 void tst_ChargeEntry::receivableEntryPricesAndTypes() {
@@ -528,8 +606,9 @@ void tst_ChargeEntry::receivableEntryPricesAndTypes() {
     QCOMPARE(d.cell(1, Price), price);
     d.press("cmdPrint");
     QVERIFY(s.commandsStarting("spMammo_SaveRequest").first().contains("','O','" + room + "'"));
-    QVERIFY(s.commandsStarting("spGlobal_SaveCharges").first().startsWith(
-        "spGlobal_SaveCharges '" + chargeType + "','" + id + "'"));
+    QVERIFY(s.commandsStarting("spGlobal_SaveCharges")
+                .first()
+                .startsWith("spGlobal_SaveCharges '" + chargeType + "','" + id + "'"));
     QCOMPARE(printer.calls.first(), QString("dialog:1"));
     QVERIFY(messages.texts().isEmpty());
 }

@@ -33,25 +33,51 @@ private slots:
         QTest::addColumn<QString>("admission");
         QTest::addColumn<double>("expected");
 
-        QTest::newRow("inpatient A") << "I" << "A" << false << "" << "" << 1500.0;
-        QTest::newRow("inpatient B") << "I" << "B" << false << "" << "" << 1600.0;
-        QTest::newRow("inpatient C") << "I" << "C" << false << "" << "" << 1700.0;
-        QTest::newRow("inpatient D") << "I" << "D" << false << "" << "" << 1800.0;
-        QTest::newRow("inpatient E") << "I" << "E" << false << "" << "" << 1900.0;
-        QTest::newRow("inpatient F selects no rate") << "I" << "F" << false << "" << "" << 0.0;
-        QTest::newRow("inpatient without class") << "I" << "" << false << "" << "" << 0.0;
-        QTest::newRow("inpatient lower-case class") << "I" << "b" << false << "" << "" << 0.0;
-        QTest::newRow("special admission, class B") << "I" << "B" << true << "" << "" << 2100.46;
-        QTest::newRow("special admission, no class") << "I" << "" << true << "" << "" << 2100.46;
-        QTest::newRow("outpatient") << "O" << "E" << false << "" << "" << 1500.0;
-        QTest::newRow("receivable VKT admission B")
-            << "R" << "B" << false << "VKT" << "100234" << 1600.0;
-        QTest::newRow("receivable VKT admission F")
-            << "R" << "F" << false << "VKT" << " 100234 " << 0.0;
-        QTest::newRow("receivable other client") << "R" << "B" << false << "DEMO" << "100234"
-                                                 << 1500.0;
-        QTest::newRow("receivable VKT outpatient id")
-            << "R" << "B" << false << "VKT" << "OP1002" << 1500.0;
+        QTest::newRow("inpatient A") << "I"
+                                     << "A" << false << ""
+                                     << "" << 1500.0;
+        QTest::newRow("inpatient B") << "I"
+                                     << "B" << false << ""
+                                     << "" << 1600.0;
+        QTest::newRow("inpatient C") << "I"
+                                     << "C" << false << ""
+                                     << "" << 1700.0;
+        QTest::newRow("inpatient D") << "I"
+                                     << "D" << false << ""
+                                     << "" << 1800.0;
+        QTest::newRow("inpatient E") << "I"
+                                     << "E" << false << ""
+                                     << "" << 1900.0;
+        QTest::newRow("inpatient F selects no rate") << "I"
+                                                     << "F" << false << ""
+                                                     << "" << 0.0;
+        QTest::newRow("inpatient without class") << "I"
+                                                 << "" << false << ""
+                                                 << "" << 0.0;
+        QTest::newRow("inpatient lower-case class") << "I"
+                                                    << "b" << false << ""
+                                                    << "" << 0.0;
+        QTest::newRow("special admission, class B") << "I"
+                                                    << "B" << true << ""
+                                                    << "" << 2100.46;
+        QTest::newRow("special admission, no class") << "I"
+                                                     << "" << true << ""
+                                                     << "" << 2100.46;
+        QTest::newRow("outpatient") << "O"
+                                    << "E" << false << ""
+                                    << "" << 1500.0;
+        QTest::newRow("receivable VKT admission B") << "R"
+                                                    << "B" << false << "VKT"
+                                                    << "100234" << 1600.0;
+        QTest::newRow("receivable VKT admission F") << "R"
+                                                    << "F" << false << "VKT"
+                                                    << " 100234 " << 0.0;
+        QTest::newRow("receivable other client") << "R"
+                                                 << "B" << false << "DEMO"
+                                                 << "100234" << 1500.0;
+        QTest::newRow("receivable VKT outpatient id") << "R"
+                                                      << "B" << false << "VKT"
+                                                      << "OP1002" << 1500.0;
     }
     void pricesFollowEachEntrysRule() {
         QFETCH(QString, entry);
@@ -74,12 +100,24 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("one") << "1" << "1500.00" << "1500.00";
-        QTest::newRow("two") << "2" << "617.50" << "1235.00";
-        QTest::newRow("leading number only") << "2X" << "100.00" << "200.00";
-        QTest::newRow("empty quantity") << "" << "100.00" << "0.00";
-        QTest::newRow("fraction rounds half up") << "0.5" << "0.05" << "0.03";
-        QTest::newRow("no leading number") << "+" << "100.00" << "0.00";
+        QTest::newRow("one") << "1"
+                             << "1500.00"
+                             << "1500.00";
+        QTest::newRow("two") << "2"
+                             << "617.50"
+                             << "1235.00";
+        QTest::newRow("leading number only") << "2X"
+                                             << "100.00"
+                                             << "200.00";
+        QTest::newRow("empty quantity") << ""
+                                        << "100.00"
+                                        << "0.00";
+        QTest::newRow("fraction rounds half up") << "0.5"
+                                                 << "0.05"
+                                                 << "0.03";
+        QTest::newRow("no leading number") << "+"
+                                           << "100.00"
+                                           << "0.00";
     }
     void amountsAreWrittenWithTwoDecimals() {
         QFETCH(QString, quantity);
@@ -109,15 +147,24 @@ private slots:
         QTest::addColumn<QString>("passed"); // "<dropped>" when refused
         const int upper = int(KeyFilter::UpperCase);
         const int digits = int(KeyFilter::Digits);
-        QTest::newRow("letter to capital") << upper << "m" << "M";
-        QTest::newRow("digit in upper column") << upper << "7" << "7";
-        QTest::newRow("digit") << digits << "5" << "5";
-        QTest::newRow("point") << digits << "." << ".";
-        QTest::newRow("plus") << digits << "+" << "+";
-        QTest::newRow("letter dropped") << digits << "a" << "<dropped>";
-        QTest::newRow("minus dropped") << digits << "-" << "<dropped>";
-        QTest::newRow("blank passes") << digits << " " << " ";
-        QTest::newRow("no filter") << int(KeyFilter::None) << "x" << "x";
+        QTest::newRow("letter to capital") << upper << "m"
+                                           << "M";
+        QTest::newRow("digit in upper column") << upper << "7"
+                                               << "7";
+        QTest::newRow("digit") << digits << "5"
+                               << "5";
+        QTest::newRow("point") << digits << "."
+                               << ".";
+        QTest::newRow("plus") << digits << "+"
+                              << "+";
+        QTest::newRow("letter dropped") << digits << "a"
+                                        << "<dropped>";
+        QTest::newRow("minus dropped") << digits << "-"
+                                       << "<dropped>";
+        QTest::newRow("blank passes") << digits << " "
+                                      << " ";
+        QTest::newRow("no filter") << int(KeyFilter::None) << "x"
+                                   << "x";
     }
     void keyFiltersOfTheGrid() {
         QFETCH(int, filter);
@@ -125,6 +172,58 @@ private slots:
         QFETCH(QString, passed);
         const std::optional<QString> result = filterTyped(KeyFilter(filter), typed);
         QCOMPARE(result.value_or("<dropped>"), passed);
+    }
+
+    // What a line must hold before its slip number is drawn: the reason, or "".
+    void linesCheckedBeforeSaving_data() {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("plain") << "2"
+                               << "3000.00"
+                               << "";
+        QTest::newRow("plus sign, point") << "+1.5"
+                                          << "1500.00"
+                                          << "";
+        QTest::newRow("no quantity (paid item)") << ""
+                                                 << "1500.00"
+                                                 << "";
+        QTest::newRow("ten digits with leading zeros") << "0001234567890"
+                                                       << "1.00"
+                                                       << "";
+        QTest::newRow("no amount") << ""
+                                   << "0.00"
+                                   << "Enter the quantity for the exam MM01.";
+        QTest::newRow("only a point") << "."
+                                      << "1.00"
+                                      << "The quantity of the exam MM01 (\".\") is not a number.";
+        QTest::newRow("exponent") << "1e5"
+                                  << "1.00"
+                                  << "The quantity of the exam MM01 (\"1e5\") is not a number.";
+        QTest::newRow("eleven digits")
+            << "12345678901"
+            << "1.00"
+            << "The quantity of the exam MM01 is too large: it can have at most 10 digits "
+               "before the decimal point.";
+        QTest::newRow("amount beyond the column")
+            << "1"
+            << "99999999999.00"
+            << "The amount of the exam MM01 is too large: it can have at most 10 digits before "
+               "the decimal point.";
+        QTest::newRow("amount nan counts 0") << "1"
+                                             << "nan"
+                                             << "Enter the quantity for the exam MM01.";
+        QTest::newRow("amount with letters after it")
+            << "1"
+            << "15OO"
+            << "The amount of the exam MM01 (\"15OO\") is not a number.";
+    }
+    void linesCheckedBeforeSaving() {
+        QFETCH(QString, quantity);
+        QFETCH(QString, amount);
+        QFETCH(QString, problem);
+        const std::optional<LineProblem> found = lineSaveProblem("MM01", quantity, amount);
+        QCOMPARE(found ? found->message : QString(), problem);
     }
 
     void addressLines() {

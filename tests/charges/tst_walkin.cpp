@@ -386,26 +386,38 @@ void tst_WalkIn::saveWithoutAddressSendsEmptyTownCode() {
 
 void tst_WalkIn::invalidBirthDateSavesNothing_data() {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("empty") << "";
-    QTest::newRow("not a date") << "unknown";
-    QTest::newRow("no such day") << "02/30/2001";
-    QTest::newRow("two-digit year") << "12/31/00";
+    QTest::addColumn<QString>("message");
+    const QString invalid = "Pls enter a valid date to proceed..";
+    QTest::newRow("empty") << "" << invalid;
+    QTest::newRow("not a date") << "unknown" << invalid;
+    QTest::newRow("no such day") << "02/30/2001" << invalid;
+    QTest::newRow("two-digit year") << "12/31/00" << invalid;
+    // A date in the future would be saved with a negative age.
+    QTest::newRow("in the future")
+        << "01/01/2099"
+        << "The birth date 01/01/2099 is later than today. Enter the patient's birth date.";
+    QTest::newRow("tomorrow")
+        << QDate(2012, 1, 2).toString("MM/dd/yyyy")
+        << "The birth date 01/02/2012 is later than today. Enter the patient's birth date.";
 }
 
 void tst_WalkIn::invalidBirthDateSavesNothing() {
     QFETCH(QString, typed);
+    QFETCH(QString, message);
     TestDatabase db;
     setCounter(db, "W0099", 99);
     Session session(db);
     frmWalkIn window;
+    window.setToday(QDate(2012, 1, 1));
     window.show();
     typeInto(window, "txtSname", "SANTOS");
     typeInto(window, "txtBirth", typed);
+    QVERIFY(box(window, "txtAge")->text().isEmpty()); // no age for such a date
     click(window, "cmdSave");
 
     QCOMPARE(session.messages.shown().size(), 1);
     const ui::ShownMessage shown = session.messages.shown().first();
-    QCOMPARE(shown.text, QString("Pls enter a valid date to proceed.."));
+    QCOMPARE(shown.text, message);
     QCOMPARE(shown.icon(), int(ui::vbInformation));
     QCOMPARE(shown.title, QString("Message"));
     QVERIFY(session.component.commands().isEmpty()); // not even a number was drawn

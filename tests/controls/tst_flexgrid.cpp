@@ -52,6 +52,8 @@ private slots:
     void clearRowsKeepsHeadings();
     void formatStringSetsHeadingsAndAlignment();
     void colWidthIsInTwips();
+    void headingsAreNeverCut();
+    void aGridCanAskForAllItsColumns();
     void bindShowsFieldNamesAndRecords();
     void bindAnEmptyResult();
     void currentCellChangedFromCodeAndKeys();
@@ -227,6 +229,43 @@ void tst_FlexGrid::colWidthIsInTwips() {
     grid.setCols(6);
     QCOMPARE(grid.horizontalHeader()->sectionSize(0), ui::twips(2000));
     QCOMPARE(grid.horizontalHeader()->sectionSize(1), 0);
+}
+
+// Widths are given for the system's own font; in a wider one a heading
+// still shows whole, while a column the window hides stays hidden.
+void tst_FlexGrid::headingsAreNeverCut() {
+    FlexGrid grid;
+    QFont wide = grid.font();
+    wide.setPointSizeF(wide.pointSizeF() * 1.6);
+    grid.setFont(wide);
+    grid.horizontalHeader()->setFont(wide);
+    grid.setFormatString("|Department|Code|Hidden|Gone");
+    const QList<int> widths{200, 1000, 1000, 1, 0};
+    for (int c = 0; c < 5; ++c)
+        grid.setColWidth(c, widths[c]);
+    QHeaderView* top = grid.horizontalHeader();
+    QVERIFY(top->sectionSize(0) > ui::twips(1000));
+    QVERIFY(top->sectionSize(0) >= top->fontMetrics().horizontalAdvance("Department"));
+    QCOMPARE(top->sectionSize(1), std::max(ui::twips(1000), top->sectionSizeHint(1)));
+    QVERIFY(top->sectionSize(2) <= 1);
+    QCOMPARE(top->sectionSize(3), 0);
+    QCOMPARE(grid.colWidth(1), 1000); // the width as given is kept
+    // A heading written later widens its column too.
+    grid.setTextMatrix(0, 2, "Quantity ordered");
+    QVERIFY(top->sectionSize(1) >= top->fontMetrics().horizontalAdvance("Quantity ordered"));
+}
+
+void tst_FlexGrid::aGridCanAskForAllItsColumns() {
+    FlexGrid grid;
+    grid.setFormatString("|Name|Exam|Date");
+    for (int c = 1; c < 4; ++c)
+        grid.setColWidth(c, 3000);
+    const int columns = 3 * ui::twips(3000);
+    QVERIFY(grid.minimumWidth() < columns);
+    grid.setShowsAllColumns(true);
+    QVERIFY(grid.minimumWidth() > columns);
+    grid.setColWidth(3, 4000);
+    QVERIFY(grid.minimumWidth() > columns + ui::twips(1000));
 }
 
 void tst_FlexGrid::bindShowsFieldNamesAndRecords() {

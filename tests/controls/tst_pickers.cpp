@@ -14,9 +14,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using controls::FlexGrid;
@@ -172,6 +174,7 @@ private slots:
     // The registered-outpatient picker.
     void registeredOpdListsTodaysVisits();
     void registeredOpdKeys();
+    void longCodesAndNamesAreShownWhole();
 
     // The cash picker.
     void cashPickerStartsEmpty();
@@ -556,6 +559,28 @@ void tst_Pickers::registeredOpdListsTodaysVisits() {
     check->setChecked(false);
     QCOMPARE(m_session->commands().last(), QString("spGlobal_RegisteredOPD '0','0', ''"));
     QCOMPARE(codesOf(*grid), (QStringList{"OP4", "OP5", "OP2", "OP1"}));
+}
+
+// A visit number as hospitals write them is wider than the list's 1000 twips
+// in this font: its column widens, and the window with it, so that nothing
+// needs a horizontal scroll bar.
+void tst_Pickers::longCodesAndNamesAreShownWhole() {
+    m_db->load("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, AdmDate) VALUES "
+               "('OP260019777', 'H003', '" +
+               QDate::currentDate().toString("yyyy-MM-dd") + " 09:00:00')");
+    controls::frmRegisteredOPD picker;
+    picker.setPatientRecord("");
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    auto* grid = child<FlexGrid>(picker, "grdList");
+    QVERIFY(codesOf(*grid).contains("OP260019777"));
+    const QFontMetrics metrics(grid->font());
+    for (int c = 1; c < grid->cols(); ++c)
+        for (int r = 0; r < grid->rows(); ++r)
+            QVERIFY2(metrics.horizontalAdvance(grid->textMatrix(r, c)) <
+                         grid->horizontalHeader()->sectionSize(c - 1),
+                     qPrintable(grid->textMatrix(r, c)));
+    QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 void tst_Pickers::registeredOpdKeys() {

@@ -1,13 +1,17 @@
 #include "reportengine/Report.h"
 #include "reportengine/ReportViewer.h"
+#include "src/ui/Icons.h"
 #include "src/ui/MsgBox.h"
 #include "tests/reportengine/ReportFixture.h"
 #include "tests/reportengine/StubPrintService.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -49,6 +53,19 @@ struct ViewerFixture {
     ReportViewer viewer;
 };
 
+// Where page `page` (from 1) stands in the preview's view, in its viewport's
+// coordinates.
+QRect pageOnScreen(ReportViewer& viewer, int page) {
+    auto* view = viewer.findChild<QGraphicsView*>();
+    QList<QRectF> pages;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (!item->parentItem())
+            pages << item->sceneBoundingRect();
+    std::sort(pages.begin(), pages.end(),
+              [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+    return view->mapFromScene(pages.at(page - 1)).boundingRect();
+}
+
 } // namespace
 
 class tst_ReportViewer : public QObject {
@@ -64,6 +81,8 @@ private slots:
     void exportsToPdf();
     void displayOptionsCanBeTurnedOff();
     void printingWithoutAPrinterTellsTheUser();
+    void eachPageShowsFromItsTopLeftCorner();
+    void theToolbarSaysWhatEachButtonDoes();
 };
 
 void tst_ReportViewer::navigatesThePages() {
@@ -200,6 +219,45 @@ void tst_ReportViewer::printingWithoutAPrinterTellsTheUser() {
     QVERIFY(f.report->print(false));
     QCOMPARE(service.calls, QStringList{"default"});
     QVERIFY(QFile::exists(service.outputFile));
+}
+
+// A page fitted to the window's width is taller than the window: it opens,
+// and each page is reached, at its top-left corner (the heading of a slip is
+// what the clerk reads first), also after the window changes size.
+void tst_ReportViewer::eachPageShowsFromItsTopLeftCorner() {
+    ViewerFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.viewer));
+    auto* view = f.viewer.findChild<QGraphicsView*>();
+    // The page is taller than the window and its top edge is at the window's
+    // top (its box includes a thin shadow, a pixel or two outside the page).
+    auto showsFromTheTop = [&](int page) {
+        const QRect shown = pageOnScreen(f.viewer, page);
+        const QRect viewport = view->viewport()->rect();
+        return shown.height() > viewport.height() && shown.top() >= -2 && shown.top() <= 12 &&
+               shown.left() >= -2 && shown.left() < viewport.width() / 4;
+    };
+    QTRY_VERIFY(showsFromTheTop(1));
+    f.viewer.goToPage(2);
+    QVERIFY(showsFromTheTop(2));
+    f.viewer.goToPage(3);
+    QVERIFY(showsFromTheTop(3));
+    f.viewer.resize(700, 560);
+    QTest::qWait(50);
+    QTRY_VERIFY(showsFromTheTop(3));
+}
+
+void tst_ReportViewer::theToolbarSaysWhatEachButtonDoes() {
+    ViewerFixture f;
+    auto* bar = f.viewer.findChild<QToolBar*>("tlbViewer");
+    QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator() && a->objectName().startsWith("act")) {
+            QVERIFY2(!a->text().isEmpty(), qPrintable(a->objectName()));
+            QVERIFY2(!a->toolTip().isEmpty() && a->toolTip() != a->text(),
+                     qPrintable(a->objectName()));
+        }
+    QCOMPARE(f.action("actPrint")->icon().cacheKey(), ui::printIcon().cacheKey());
+    QCOMPARE(f.action("actExportPdf")->icon().cacheKey(), ui::pdfIcon().cacheKey());
 }
 
 QTEST_MAIN(tst_ReportViewer)

@@ -4,3 +4,5 @@ mammo_add_db_test(tst_shell_setup SOURCES shell/tst_setup.cpp DEPENDS mammo_test
 mammo_add_db_test(tst_shell_startup_demo SOURCES shell/tst_startup_demo.cpp DEPENDS mammo_test_support mammo_shell mammo_his)
 mammo_add_db_test(tst_shell_screenroutes SOURCES shell/tst_screenroutes.cpp
   DEPENDS mammo_test_support mammo_shell)
+mammo_add_test(tst_shell_wizard SOURCES shell/tst_wizard.cpp DEPENDS mammo_test_support mammo_shell)
+target_compile_definitions(tst_shell_wizard PRIVATE MAMMO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")

@@ -1,7 +1,10 @@
+#include "src/shell/ApplicationSetUp.h"
 #include "src/shell/MainMenu.h"
 #include "src/shell/Monitors.h"
 #include "src/shell/Routes.h"
 #include "src/shell/frmMain.h"
+#include "src/ui/CaptionWidth.h"
+#include "src/ui/Icons.h"
 #include "src/ui/MsgBox.h"
 #include "tests/support/FakeComponents.h"
 #include "tests/support/ModalDriver.h"
@@ -9,7 +12,9 @@
 
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -56,6 +61,8 @@ private slots:
     void rightsCheck_data();
     void rightsCheck();
     void defaultInstanceScreensExistOnce();
+    void doubleClickingTheCharacterRunsTheDischargeFlow();
+    void theProgramNamesItselfWithoutChangingCaptions();
 };
 
 void tst_MainWindow::failedLogInEndsQuietly() {
@@ -242,12 +249,15 @@ void tst_MainWindow::rightsCheck() {
     main.setAnnouncer(&announcer);
     QVERIFY(main.startUp());
 
-    testsupport::whenModalOpens([typed](QWidget* prompt) {
+    bool captionShowsWhole = false;
+    testsupport::whenModalOpens([typed, &captionShowsWhole](QWidget* prompt) {
+        captionShowsWhole = prompt->width() >= ui::captionWidth(*prompt);
         auto* box = prompt->findChild<QLineEdit*>("txtPassword");
         QTest::keyClicks(box, typed);
         QTest::keyClick(box, Qt::Key_Return);
     });
     QCOMPARE(shell::passwordAndRightsCheck(&main), passes);
+    QVERIFY(captionShowsWhole); // "ENTER PASSWORD : "
     QCOMPARE(recorder.texts(), messages);
     for (const ui::ShownMessage& m : recorder.shown())
         QCOMPARE(m.icon(), int(ui::vbCritical));
@@ -270,6 +280,54 @@ void tst_MainWindow::defaultInstanceScreensExistOnce() {
     QCOMPARE(main.mdiArea()->subWindowList().size(), 3);
     main.close();
     QCOMPARE(main.mdiArea()->subWindowList().size(), 0);
+}
+
+// The main window hands the monitors its own discharge flow: a double click
+// on the character runs the "Discharge Notice" command (its screens are not
+// part of this build, which the status bar says), then counts the notices
+// again with the notice timer back on.
+void tst_MainWindow::doubleClickingTheCharacterRunsTheDischargeFlow() {
+    TestDatabase db;
+    db.load(kHospital);
+    FakeComponents components(db);
+    testsupport::RecordingAnnouncer announcer;
+    ui::MsgBoxRecorder messages;
+    shell::frmMain main;
+    main.setAnnouncer(&announcer);
+    QVERIFY(main.startUp());
+    components.session->clearCommands();
+
+    emit announcer.doubleClicked();
+    QCOMPARE(main.statusBar()->currentMessage(),
+             QString("The Discharge Notice screens are not installed in this version of the "
+                     "program."));
+    QCOMPARE(components.session->commands(),
+             QStringList{"Radiology..spRadio_LoadDischargeNoticeCount 'MM'"});
+    QVERIFY(main.monitors()->noticeTimer().isActive());
+    QVERIFY(messages.shown().isEmpty());
+
+    // The menu entry leads to the same screens.
+    main.statusBar()->clearMessage();
+    for (QAction* a : main.findChildren<QAction*>())
+        if (a->text() == "Discharge Notice")
+            a->trigger();
+    QCOMPARE(main.statusBar()->currentMessage(),
+             QString("The Discharge Notice screens are not installed in this version of the "
+                     "program."));
+}
+
+// Window managers add an application's display name to every caption; the
+// program gives none, and carries its own icon into every window.
+void tst_MainWindow::theProgramNamesItselfWithoutChangingCaptions() {
+    shell::setUpApplication();
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    QCOMPARE(QApplication::windowIcon().cacheKey(), ui::programIcon().cacheKey());
+    shell::frmMain main;
+    main.addChild(new QWidget);
+    QMdiSubWindow* frame = main.mdiArea()->subWindowList().first();
+    QCOMPARE(frame->windowIcon().cacheKey(), ui::programIcon().cacheKey());
+    // A child window that can be resized keeps its frame's buttons.
+    QVERIFY(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -29,6 +29,27 @@ void selectFirstRow(QWidget* picker, const QString& search = {}, int searchBy = 
     QTest::mouseClick(picker->findChild<QPushButton*>("cmdSelect"), Qt::LeftButton);
 }
 
+// Opens the child window of a route: a registered outpatient's charge, or a
+// paid request from the cashier's first communication.
+void openChildWindow(shell::frmMain& main, const QString& route) {
+    if (route == "charge") {
+        testsupport::whenModalOpens([](QWidget* picker) { selectFirstRow(picker); });
+    } else {
+        testsupport::whenModalOpens([](QWidget* communications) {
+            testsupport::whenModalOpens([](QWidget* picker) { selectFirstRow(picker, "DIAZ"); });
+            selectFirstRow(communications, "OR1", 1);
+        });
+    }
+    main.runCommand(route);
+}
+
+// A registered outpatient visit of today, which the outpatient list offers first.
+void addTodaysVisit(ChargeSession& s) {
+    s.db.load("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, AdmDate, DoctorID1) "
+              "VALUES ('OP90', 'H2', '" +
+              QDate::currentDate().toString("yyyy-MM-dd") + " 08:00:00', 'D001')");
+}
+
 QList<charges::frmOutpatient*> outpatientWindows(shell::frmMain& main) {
     QList<charges::frmOutpatient*> windows;
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
@@ -65,9 +86,7 @@ private slots:
 
     void outpatientChargeOpensAWindowPerPatient() {
         ChargeSession s;
-        s.db.load("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, AdmDate, DoctorID1) "
-                  "VALUES ('OP90', 'H2', '" +
-                  QDate::currentDate().toString("yyyy-MM-dd") + " 08:00:00', 'D001')");
+        addTodaysVisit(s);
         ui::MsgBoxRecorder messages;
         shell::frmMain main;
         main.show();
@@ -113,6 +132,85 @@ private slots:
         QCOMPARE(grid->textMatrix(1, 2), QString("MM01"));
         QCOMPARE(grid->textMatrix(2, 2), QString("MM02"));
         QVERIFY(messages.texts().isEmpty());
+    }
+
+    // However a child window is closed, its frame goes with it; a fixed
+    // window's frame offers neither minimise nor maximise. Each route's
+    // window is opened and closed three ways in one main window, the save
+    // last (it uses up the paid receipt).
+    void childWindowsLeaveNoFrameBehind_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("outpatient charge") << "charge";
+        QTest::newRow("paid request") << "cash";
+    }
+    void childWindowsLeaveNoFrameBehind() {
+        QFETCH(QString, route);
+        ChargeSession s;
+        addTodaysVisit(s);
+        ui::MsgBoxRecorder messages;
+        shell::frmMain main;
+        main.show();
+        for (const QString way : {"Close button", "frame's close box", "Save"}) {
+            openChildWindow(main, route);
+            const QList<QMdiSubWindow*> frames = main.mdiArea()->subWindowList();
+            QCOMPARE(frames.size(), 1);
+            QMdiSubWindow* frame = frames.first();
+            QVERIFY(!(frame->windowFlags() & Qt::WindowMinimizeButtonHint));
+            QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+            QVERIFY(frame->windowFlags() & Qt::WindowCloseButtonHint);
+            auto* entry = qobject_cast<charges::frmOutpatient*>(frame->widget());
+            QVERIFY(entry);
+            testsupport::EntryDriver d(*entry);
+            if (way == "Save") {
+                if (route == "charge") {
+                    d.click(1, 1);
+                    d.type("MM01");
+                    d.type("1");
+                }
+                d.press("cmdSave");
+                QCOMPARE(s.count("RADIOLOGY..tbMammoMaster"), route == "charge" ? 1 : 2);
+            } else {
+                messages.answer(ui::vbYes); // "Abandon current entry?"
+                if (way == "Close button")
+                    d.press("cmdClose");
+                else
+                    frame->close();
+            }
+            QTRY_VERIFY2(main.mdiArea()->subWindowList().isEmpty(), qPrintable(way));
+        }
+    }
+
+    // "No" to the closing question keeps both the entry and its frame.
+    void anEntryKeptOpenKeepsItsFrame() {
+        ChargeSession s;
+        addTodaysVisit(s);
+        ui::MsgBoxRecorder messages;
+        shell::frmMain main;
+        main.show();
+        openChildWindow(main, "charge");
+        QMdiSubWindow* frame = main.mdiArea()->subWindowList().first();
+        messages.answer(ui::vbNo);
+        frame->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.texts(), QStringList{"Abandon current entry?"});
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QVERIFY(frame->widget() && frame->widget()->isVisible());
+    }
+
+    // The registered-outpatient list waits for the clerk without the hourglass.
+    void theHourglassNeverCoversAWindowWaitingForTheClerk() {
+        ChargeSession s;
+        addTodaysVisit(s);
+        shell::frmMain main;
+        main.show();
+        bool hourglassWhileWaiting = true;
+        testsupport::whenModalOpens([&](QWidget* picker) {
+            hourglassWhileWaiting = QApplication::overrideCursor() != nullptr;
+            selectFirstRow(picker);
+        });
+        main.runCommand("charge");
+        QVERIFY(!hourglassWhileWaiting);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void receivableEntryNeedsThePasswordAndTheRight() {

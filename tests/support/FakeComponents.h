@@ -44,6 +44,7 @@ public:
     QString EmployeeName() const override { return "REYES, ANA"; }
 
     const QStringList& commands() const { return m_recorder->commands(); }
+    void clearCommands() { m_recorder->clear(); }
 
 private:
     std::unique_ptr<data::Connection> m_connection;

@@ -3,6 +3,7 @@
 #include "src/data/Connection.h"
 #include "src/data/RecordingSession.h"
 #include "src/data/SessionValues.h"
+#include "tests/support/RefusingSession.h"
 #include "tests/support/TestDatabase.h"
 
 namespace testsupport {
@@ -28,7 +29,9 @@ public:
     explicit SessionFixture(const TestDatabase& database, const QString& employeeCode = "E001",
                             const QString& employeeName = "CLERK, TEST")
         : m_user(employeeCode, employeeName) {
-        auto recording = std::make_unique<data::RecordingSession>(database.open());
+        auto refusing = std::make_unique<RefusingSession>(database.open(), nullptr);
+        m_refusing = refusing.get();
+        auto recording = std::make_unique<data::RecordingSession>(std::move(refusing));
         m_recorder = recording.get();
         m_connection = std::make_unique<data::Connection>(std::move(recording));
         data::SessionValues& values = data::currentSession();
@@ -42,9 +45,13 @@ public:
     data::Connection& connection() { return *m_connection; }
     const QStringList& commands() const { return m_recorder->commands(); }
     void clearCommands() { m_recorder->clear(); }
+    // From now on the commands `refused` picks fail as refused by the server
+    // (they are still recorded as sent); nullptr lets everything through again.
+    void refuse(RefusingSession::Picker refused) { m_refusing->setRefused(std::move(refused)); }
 
 private:
     FixedUser m_user;
+    RefusingSession* m_refusing = nullptr;
     data::RecordingSession* m_recorder = nullptr;
     std::unique_ptr<data::Connection> m_connection;
 };

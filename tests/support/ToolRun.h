@@ -15,8 +15,7 @@ struct ToolRun {
 };
 
 // Runs mammo-db in this process with the given arguments.
-inline ToolRun runTool(const QStringList& args)
-{
+inline ToolRun runTool(const QStringList& args) {
     QString out;
     QString err;
     QTextStream outStream(&out);

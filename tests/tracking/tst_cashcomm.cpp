@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using controls::FlexGrid;
@@ -202,6 +203,8 @@ void tst_CashComm::opensOnWhatAnEmptySearchFinds() {
                      qPrintable(w.list->textMatrix(r, c)));
     }
     QCOMPARE(w.list->colWidth(0), 200);
+    // Every column shows; the last one is not hidden behind a scroll bar.
+    QTRY_COMPARE(w.list->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(w.searchBy->count(), 2);
     QCOMPARE(w.searchBy->itemText(0), QString("Patient"));
     QCOMPARE(w.searchBy->itemText(1), QString("OR #"));
