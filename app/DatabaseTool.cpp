@@ -5,6 +5,7 @@
 #include "server/EmbeddedSession.h"
 #include "server/Error.h"
 #include "server/Migrations.h"
+#include "server/PostgresAddress.h"
 #include "server/demo/DemoData.h"
 #include "src/data/Field.h"
 
@@ -24,7 +25,9 @@ TARGET is one of
   @demo                    the embedded demo database of this user (%1)
   postgresql://user:password@host:port/database
                            a PostgreSQL database shared by several workstations
-                           (?host=/socket/folder selects a unix socket)
+                           (?host=/socket/folder selects a unix socket; the
+                           password may also be given as ?password=, or left
+                           out and taken from PGPASSWORD or ~/.pgpass)
 
 Commands
   create TARGET [--demo]   create the section's databases (or bring them up to date);
@@ -41,6 +44,7 @@ Errors go to standard error and the exit status is 1.
 )";
 
 QString resolveTarget(const QString& target) {
+    server::requireFolderOrPostgresAddress(target);
     return target == "@demo" ? defaultDemoFolder() : target;
 }
 
@@ -132,11 +136,13 @@ int runDatabaseTool(const QStringList& arguments, QTextStream& out, QTextStream&
     }
     const QString command = args.takeFirst();
     if (args.isEmpty()) {
-        err << "mammo-db: " << command << " needs a TARGET (see mammo-db --help).\n";
+        err << "mammo-db: " << shownArguments({command})
+            << " needs a TARGET (see mammo-db --help).\n";
         return 1;
     }
-    const QString target = resolveTarget(args.takeFirst());
+    const QString targetWord = args.takeFirst();
     try {
+        const QString target = resolveTarget(targetWord);
         if (command == "create" && args.isEmpty())
             return create(target, demo, out);
         if (command == "upgrade" && args.isEmpty()) {
@@ -153,7 +159,7 @@ int runDatabaseTool(const QStringList& arguments, QTextStream& out, QTextStream&
         }
         if (command == "user" && !args.isEmpty()) {
             // "user ACTION TARGET ...": the action comes before the target.
-            const QString action = target;
+            const QString action = targetWord;
             const QString userTarget = resolveTarget(args.takeFirst());
             return runUserCommand(QStringList{action} + args, userTarget, out, err);
         }
@@ -175,7 +181,7 @@ int runDatabaseTool(const QStringList& arguments, QTextStream& out, QTextStream&
         err << "mammo-db: " << e.what() << '\n';
         return 1;
     }
-    err << "mammo-db: unknown command or wrong arguments: " << arguments.mid(1).join(' ')
+    err << "mammo-db: unknown command or wrong arguments: " << shownArguments(arguments.mid(1))
         << " (see mammo-db --help).\n";
     return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "server/Backend.h"
 #include "server/Migrations.h"
+#include "server/PostgresAddress.h"
 
 #include <cstdio>
 #include <optional>
@@ -134,8 +135,17 @@ int runUserCommand(const QStringList& args, const QString& target, QTextStream& 
         out << "User " << id << " unlocked.\n";
         return 0;
     }
-    return fail(err, "unknown user command or wrong arguments: " + args.join(' ') +
+    return fail(err, "unknown user command or wrong arguments: " + shownArguments(args) +
                          " (see mammo-db --help).");
+}
+
+QString shownArguments(const QStringList& words) {
+    QStringList shown;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const bool isPassword = i > 0 && words[i - 1] == "--password";
+        shown << (isPassword ? QString("...") : server::addressWithoutPassword(words[i]));
+    }
+    return shown.join(' ');
 }
 
 QString userCommandsHelp() {

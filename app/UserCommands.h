@@ -14,6 +14,10 @@ namespace app {
 int runUserCommand(const QStringList& args, const QString& target, QTextStream& out,
                    QTextStream& err);
 
+// The words of a command line as an error may repeat them: a server address
+// without its password, the value of --password left out.
+QString shownArguments(const QStringList& words);
+
 // Help text of the user commands, for mammo-db --help.
 QString userCommandsHelp();
 

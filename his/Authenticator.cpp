@@ -20,6 +20,18 @@ QString workstation() {
     return QSysInfo::machineHostName();
 }
 
+// A hash no password matches, made once per cost (several threads may log in
+// at once, and each static is initialised once).
+const QString& decoyHash(PasswordHasher::Cost cost) {
+    const char* const text = "no user has this password";
+    if (cost == PasswordHasher::Cost::Minimum) {
+        static const QString minimum = PasswordHasher(cost).hash(text);
+        return minimum;
+    }
+    static const QString interactive = PasswordHasher(cost).hash(text);
+    return interactive;
+}
+
 } // namespace
 
 Authenticator::Authenticator(data::Connection& connection, const PasswordHasher& hasher,
@@ -38,6 +50,9 @@ QString Authenticator::lockedMessage(const QDateTime& until) {
            until.toString("hh:mm") + ".";
 }
 
+// The lock read here only spares a locked account the hashing; whether the
+// outcome counts is decided again where it is recorded, since other
+// workstations may record theirs while this one hashes.
 Authenticator::Answer Authenticator::logIn(const QString& userId, const QString& password) {
     const QString id = userId.trimmed();
     data::Recordset user = m_connection.open(call("PASSWORD..spPassword_LogInUser", {id}));
@@ -53,11 +68,18 @@ Authenticator::Answer Authenticator::logIn(const QString& userId, const QString&
         spendVerification(password);
         return refuse(id, hash.isEmpty() ? "NO PASSWORD" : "INACTIVE");
     }
-    if (!m_hasher.verify(hash, password))
+    const bool right = m_hasher.verify(hash, password);
+    if (m_afterVerification)
+        m_afterVerification();
+    if (!right)
         return refuse(id, "WRONG PASSWORD");
 
     const QString newHash = m_hasher.needsRehash(hash) ? m_hasher.hash(password) : QString();
-    m_connection.execute(call("PASSWORD..spPassword_LogInAccepted", {id, newHash, workstation()}));
+    const data::Recordset accepted = m_connection.open(
+        call("PASSWORD..spPassword_LogInAccepted",
+             {id, newHash, server::Backend::timestampText(m_clock()), workstation()}));
+    if (accepted["Accepted"].number() == 0)
+        return refuse(id, "LOCKED");
     Answer answer;
     answer.outcome = Outcome::Accepted;
     answer.user = {user["EmployeeID"].text(), user["LastName"].text(), user["FirstName"].text(),
@@ -79,11 +101,7 @@ Authenticator::Answer Authenticator::refuse(const QString& userId, const QString
 // An unknown or unusable user costs the same time as a wrong password, so the
 // time of the answer does not tell either.
 void Authenticator::spendVerification(const QString& password) {
-    static QString decoys[2];
-    QString& decoy = decoys[m_hasher.cost() == PasswordHasher::Cost::Minimum ? 1 : 0];
-    if (decoy.isEmpty())
-        decoy = m_hasher.hash("no user has this password");
-    m_hasher.verify(decoy, password);
+    m_hasher.verify(decoyHash(m_hasher.cost()), password);
 }
 
 } // namespace his

@@ -38,6 +38,10 @@ public:
 
     Answer logIn(const QString& userId, const QString& password);
 
+    // For tests: runs after the password was checked and before the outcome
+    // is recorded, where log-ins of several workstations race.
+    void setAfterVerification(std::function<void()> hook) { m_afterVerification = std::move(hook); }
+
     // The same for an unknown user, an inactive one and a wrong password, so
     // that the answer does not tell which user ids exist.
     static QString refusedMessage();
@@ -50,6 +54,7 @@ private:
     data::Connection& m_connection;
     const PasswordHasher& m_hasher;
     Clock m_clock;
+    std::function<void()> m_afterVerification;
 };
 
 } // namespace his

@@ -5,12 +5,12 @@
 
 #include "server/Backend.h"
 #include "server/EmbeddedSession.h"
+#include "server/PostgresAddress.h"
 #include "src/data/Connection.h"
 #include "src/ui/MsgBox.h"
 
 #include <QDir>
 #include <QSettings>
-#include <QUrl>
 
 namespace his {
 
@@ -27,15 +27,6 @@ bool sameFolder(const QString& a, const QString& b) {
            QDir::cleanPath(QDir::fromNativeSeparators(b));
 }
 
-// A server address without the database password it may carry.
-QString withoutPassword(const QString& server) {
-    if (!server::Backend::isPostgresTarget(server))
-        return server;
-    QUrl url(server);
-    url.setPassword(QString());
-    return url.toString();
-}
-
 } // namespace
 
 clsCurrentUser::clsCurrentUser()
@@ -43,9 +34,15 @@ clsCurrentUser::clsCurrentUser()
 
 clsCurrentUser::~clsCurrentUser() = default;
 
+// A password that an earlier version kept with the last server is taken out
+// of the settings file the first time the server is offered again.
 QString clsCurrentUser::offeredServer() {
-    const QString last = settings().value(kLastServerKey).toString();
-    return last.isEmpty() ? defaultDemoFolder() : last;
+    QSettings stored = settings();
+    const QString last = stored.value(kLastServerKey).toString();
+    const QString shown = server::addressWithoutPassword(last);
+    if (shown != last)
+        stored.setValue(kLastServerKey, shown);
+    return shown.isEmpty() ? defaultDemoFolder() : shown;
 }
 
 void clsCurrentUser::ShowMain() {
@@ -78,7 +75,7 @@ bool clsCurrentUser::logIn(const QString& server, const QString& userId, const Q
     }
     m_user = answer.user;
     m_loggedIn = true;
-    settings().setValue(kLastServerKey, withoutPassword(m_server));
+    settings().setValue(kLastServerKey, server::addressWithoutPassword(m_server));
     return true;
 }
 
@@ -86,6 +83,7 @@ void clsCurrentUser::openServer(const QString& server) {
     const QString target = server.trimmed().isEmpty() ? defaultDemoFolder() : server.trimmed();
     if (m_connection && m_connection->isOpen() && target == m_server)
         return;
+    server::requireFolderOrPostgresAddress(target);
     m_connection.reset();
     m_server.clear();
     if (sameFolder(target, defaultDemoFolder()))
@@ -115,7 +113,7 @@ bool clsCurrentUser::HAVE_RIGHTS(const QString& rightCode) {
 }
 
 QString clsCurrentUser::ServerName() const {
-    return withoutPassword(m_server);
+    return server::addressWithoutPassword(m_server);
 }
 
 QString clsCurrentUser::UserID() const {
@@ -127,7 +125,7 @@ QString clsCurrentUser::UserID() const {
 QString clsCurrentUser::ServerPassword() const {
     if (!server::Backend::isPostgresTarget(m_server))
         return {};
-    return QUrl(m_server).password();
+    return server::parsePostgresAddress(m_server).password;
 }
 
 QString clsCurrentUser::EmployeeName() const {

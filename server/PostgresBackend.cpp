@@ -1,35 +1,27 @@
 #include "server/PostgresBackend.h"
 
 #include "server/Error.h"
+#include "server/PostgresAddress.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
-#include <QUrlQuery>
 #include <QUuid>
 
 namespace server {
 
 PostgresBackend::PostgresBackend(const QString& url, Mode mode)
     : Backend(url, "mammo-pg-" + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-    const QUrl parsed(url);
-    if (!parsed.isValid() || parsed.path().size() < 2)
-        throw Error("The server address " + url +
-                    " is not a valid postgresql://user:password@host:port/database URL.");
-
+    const PostgresAddress address = parsePostgresAddress(url);
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", m_connectionName);
-    db.setHostName(parsed.host().isEmpty() ? QString("localhost") : parsed.host());
-    db.setPort(parsed.port(5432));
-    db.setDatabaseName(parsed.path().mid(1));
-    db.setUserName(parsed.userName());
-    db.setPassword(parsed.password());
-    const QUrlQuery options(parsed);
-    if (options.hasQueryItem("host")) // a unix socket folder, as libpq takes it
-        db.setHostName(options.queryItemValue("host"));
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setDatabaseName(address.database);
+    db.setUserName(address.user);
+    db.setPassword(address.password);
     db.setConnectOptions("connect_timeout=10;application_name=mammo");
     if (!db.open())
         fail("The database server could not be reached", db.lastError().text(),
-             parsed.toDisplayString(QUrl::RemovePassword));
+             addressWithoutPassword(url));
 
     QSqlQuery q(db);
     q.exec("SET client_min_messages = WARNING");

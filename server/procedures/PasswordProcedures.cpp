@@ -50,6 +50,41 @@ Result lockState(ProcedureContext& ctx, const QString& employee) {
                      {{"id", employee}});
 }
 
+// Workstations check passwords at the same time, each after reading the lock
+// and spending a moment on the hash. So nothing is decided on that reading:
+// each outcome is written by one statement that tests the lock again as it
+// writes, and the database serialises those statements on the user's row.
+const char* const kNoRunningLock = "(LockedUntil IS NULL OR LockedUntil <= :now)";
+
+// Counts a wrong password and sets the lock when it is the fifth in a row; a
+// lock that has run out starts the count again. Does nothing while a lock
+// runs, so that no failure is counted twice and none is lost.
+int recordWrongPassword(ProcedureContext& ctx, const QString& employee, const QDateTime& when) {
+    return ctx.exec(
+        QString("UPDATE PASSWORD.tbPasswordMain SET "
+                "FailedAttempts = CASE WHEN LockedUntil IS NULL THEN FailedAttempts + 1 "
+                "ELSE 1 END, "
+                "LockedUntil = CASE WHEN LockedUntil IS NOT NULL THEN NULL "
+                "WHEN FailedAttempts + 1 >= :limit THEN :until ELSE LockedUntil END "
+                "WHERE EmployeeID = :id AND ") +
+            kNoRunningLock,
+        {{"limit", kFailuresBeforeLock},
+         {"until", Backend::timestampText(when.addSecs(kLockMinutes * 60))},
+         {"id", employee},
+         {"now", Backend::timestampText(when)}});
+}
+
+// What the log says of a counted wrong password: "WRONG PASSWORD 3 OF 5",
+// with the lock it set.
+QString countedRemarks(const Result& state) {
+    QString remarks =
+        QString("WRONG PASSWORD %1 OF %2").arg(state.rows[0][0].toInt()).arg(kFailuresBeforeLock);
+    const QDateTime lockedUntil = storedTime(state.rows[0][1]);
+    if (lockedUntil.isValid())
+        remarks += "; LOCKED UNTIL " + Backend::timestampText(lockedUntil);
+    return remarks;
+}
+
 // What the log-in needs of one user; no row for an unknown id.
 Result spPassword_LogInUser(ProcedureContext& ctx, const Arguments& args) {
     return ctx.query("SELECT EmployeeID, LastName, FirstName, MiddleName, Position, "
@@ -59,50 +94,42 @@ Result spPassword_LogInUser(ProcedureContext& ctx, const Arguments& args) {
 }
 
 // A refused log-in: user id as typed, reason, the log-in's time, workstation.
-// Only a wrong password counts towards the lock; a lock that has run out
-// starts the count again. Answers the user's count and lock (no row for an
-// unknown id).
+// Only a wrong password counts towards the lock; one that arrives while a
+// lock runs is logged without a count. Answers the user's count and lock (no
+// row for an unknown id).
 Result spPassword_LogInRefused(ProcedureContext& ctx, const Arguments& args) {
     const QString employee = args.trimmed(0);
     const QString reason = args.trimmed(1);
     const QDateTime when = argumentTime(ctx, args, 2);
-    QString remarks = reason;
-    const Result before = lockState(ctx, employee);
-    if (reason == "WRONG PASSWORD" && !before.rows.isEmpty()) {
-        const QDateTime lockedUntil = storedTime(before.rows[0][1]);
-        const bool lockRunning = lockedUntil.isValid() && lockedUntil > when;
-        if (!lockRunning) {
-            const int attempts = lockedUntil.isValid() ? 1 : before.rows[0][0].toInt() + 1;
-            const bool lock = attempts >= kFailuresBeforeLock;
-            const QDateTime until = when.addSecs(kLockMinutes * 60);
-            ctx.exec("UPDATE PASSWORD.tbPasswordMain SET FailedAttempts = :attempts, "
-                     "LockedUntil = :until WHERE EmployeeID = :id",
-                     {{"attempts", attempts},
-                      {"until", lock ? QVariant(Backend::timestampText(until)) : nullText()},
-                      {"id", employee}});
-            remarks += QString(" %1 OF %2").arg(attempts).arg(kFailuresBeforeLock);
-            if (lock)
-                remarks += "; LOCKED UNTIL " + Backend::timestampText(until);
-        }
-    }
-    writeLog(ctx, employee, "LOG IN REFUSED", remarks, args.value(3));
-    return lockState(ctx, employee);
+    const bool counted = reason == "WRONG PASSWORD" && recordWrongPassword(ctx, employee, when) > 0;
+    const Result state = lockState(ctx, employee);
+    writeLog(ctx, employee, "LOG IN REFUSED", counted ? countedRemarks(state) : reason,
+             args.value(3));
+    return state;
 }
 
-// A log-in that passed: user id, the password's new hash when it was made
-// again with today's cost ("" otherwise), workstation.
+// A log-in whose password was right: user id, the password's new hash when it
+// was made again with today's cost ("" otherwise), the log-in's time,
+// workstation. The log-in stands only if no lock was set while the password
+// was checked; answers Accepted 1 or 0.
 Result spPassword_LogInAccepted(ProcedureContext& ctx, const Arguments& args) {
     const QString employee = args.trimmed(0);
     const QString newHash = args.trimmed(1);
-    ctx.exec("UPDATE PASSWORD.tbPasswordMain SET FailedAttempts = 0, LockedUntil = NULL "
-             "WHERE EmployeeID = :id",
-             {{"id", employee}});
-    if (!newHash.isEmpty())
-        ctx.exec("UPDATE PASSWORD.tbPasswordMain SET PasswordHash = :hash WHERE EmployeeID = :id",
-                 {{"hash", newHash}, {"id", employee}});
-    writeLog(ctx, employee, "LOG IN", newHash.isEmpty() ? QString() : "PASSWORD REHASHED",
-             args.value(2));
-    return {};
+    const QDateTime when = argumentTime(ctx, args, 2);
+    const int accepted = ctx.exec(
+        QString("UPDATE PASSWORD.tbPasswordMain SET FailedAttempts = 0, LockedUntil = NULL, "
+                "PasswordHash = COALESCE(:hash, PasswordHash) WHERE EmployeeID = :id AND ") +
+            kNoRunningLock,
+        {{"hash", newHash.isEmpty() ? nullText() : QVariant(newHash)},
+         {"id", employee},
+         {"now", Backend::timestampText(when)}});
+    if (accepted > 0)
+        writeLog(ctx, employee, "LOG IN", newHash.isEmpty() ? QString() : "PASSWORD REHASHED",
+                 args.value(3));
+    Result answer;
+    answer.columns = QStringList{"Accepted"};
+    answer.rows = {Row{accepted > 0 ? 1 : 0}};
+    return answer;
 }
 
 // A user's action the windows log: user, activity, remarks.
@@ -235,7 +262,7 @@ Result spMaster_LoadPatient(ProcedureContext& ctx, const Arguments& args) {
 void addPasswordProcedures(ProcedureRegistry& registry) {
     registry.add({"PASSWORD", "spPassword_LogInUser", {1}, spPassword_LogInUser});
     registry.add({"PASSWORD", "spPassword_LogInRefused", {4}, spPassword_LogInRefused});
-    registry.add({"PASSWORD", "spPassword_LogInAccepted", {3}, spPassword_LogInAccepted});
+    registry.add({"PASSWORD", "spPassword_LogInAccepted", {4}, spPassword_LogInAccepted});
     registry.add({"BUILD_FILE", "spBuild_LogUserUpdate", {3}, spBuild_LogUserUpdate});
     registry.add({"BUILD_FILE", "spBuild_CodeLookup", {3}, spBuild_CodeLookup});
     registry.add({"BUILD_FILE", "spBuild_CodeSearch", {3}, spBuild_CodeSearch});

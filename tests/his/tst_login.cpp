@@ -7,6 +7,7 @@
 #include "his/clsPatientSearch.h"
 #include "his/frmLogIn.h"
 #include "server/Backend.h"
+#include "server/PostgresAddress.h"
 #include "src/data/Connection.h"
 #include "src/ui/MsgBox.h"
 #include "tests/support/ModalDriver.h"
@@ -110,6 +111,8 @@ private slots:
     void rightsByDepartment_data();
     void rightsByDepartment();
     void serverCredentialsNeverCarryTheUsersPassword();
+    void serverPasswordIsNeverStoredOrShown_data();
+    void serverPasswordIsNeverStoredOrShown();
     void dialogLogsInAndKeepsTheServer();
     void dialogStaysOpenAfterRefusalAndCancelDisconnects();
     void dialogShowsDatabaseErrorAndStaysUsable();
@@ -362,6 +365,66 @@ void tst_Login::serverCredentialsNeverCarryTheUsersPassword() {
     }
     for (const QString& shown : {user.ServerName(), user.UserID(), user.ServerPassword()})
         QVERIFY(!shown.contains("ben-pass"));
+}
+
+// The test server takes any password, so the address can carry one.
+void tst_Login::serverPasswordIsNeverStoredOrShown_data() {
+    QTest::addColumn<QString>("userPart");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("used");
+
+    QTest::newRow("in the user part") << "hush%3A%40%2F1"
+                                      << ""
+                                      << "hush:@/1";
+    QTest::newRow("as a password item") << ""
+                                        << "hush%262"
+                                        << "hush&2";
+    QTest::newRow("in both: the item wins") << "hush3"
+                                            << "hush4"
+                                            << "hush4";
+}
+
+void tst_Login::serverPasswordIsNeverStoredOrShown() {
+    QFETCH(QString, userPart);
+    QFETCH(QString, item);
+    QFETCH(QString, used);
+    testsupport::TestDatabase db;
+    loadUsers(db);
+    ui::MsgBoxRecorder messages;
+    const QString target = server::Backend::isPostgresTarget(db.target())
+                               ? db.target()
+                               : "postgresql://mammo@db.hospital/mammo?host=/run/pg";
+    QString address = target;
+    if (!userPart.isEmpty())
+        address.replace(QRegularExpression("^postgresql://([^@/?]*)@"),
+                        "postgresql://\\1:" + userPart + "@");
+    if (!item.isEmpty())
+        address += (address.contains('?') ? "&password=" : "?password=") + item;
+    QVERIFY(address.contains("hush"));
+    QSettings stored(QSettings::IniFormat, QSettings::UserScope, "mammo", "session");
+    const auto storedText = [&stored] {
+        stored.sync();
+        QFile file(stored.fileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    // A password an earlier version kept goes when the server is offered.
+    stored.setValue("LogIn/LastServer", address);
+    QVERIFY(storedText().contains("hush"));
+    QCOMPARE(his::clsCurrentUser::offeredServer(), server::addressWithoutPassword(address));
+    QVERIFY(!his::clsCurrentUser::offeredServer().contains("hush"));
+    QVERIFY(!storedText().contains("hush"));
+
+    if (!server::Backend::isPostgresTarget(db.target()))
+        QSKIP("Logging in to an address with a password needs the PostgreSQL server.");
+    Session session(db);
+    QVERIFY(session.user().logIn(address, "E100", "ana-pass"));
+    QCOMPARE(session.user().ServerPassword(), used);
+    QCOMPARE(session.user().ServerName(), server::addressWithoutPassword(address));
+    QVERIFY(!session.user().ServerName().contains("hush"));
+    QCOMPARE(his::clsCurrentUser::offeredServer(), session.user().ServerName());
+    QVERIFY(!storedText().contains("hush"));
+    QVERIFY(messages.shown().isEmpty());
 }
 
 void tst_Login::dialogLogsInAndKeepsTheServer() {

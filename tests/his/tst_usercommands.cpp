@@ -111,7 +111,7 @@ void tst_UserCommands::refusals_data() {
     QTest::addColumn<QString>("error");
     QTest::newRow("user exists") << QStringList{"add", "E100", "A", "B"} << "exists already";
     QTest::newRow("password of nobody")
-        << QStringList{"passwd", "E999", "--password", "x"} << "there is no user E999";
+        << QStringList{"passwd", "E999", "--password", "pw-hush"} << "there is no user E999";
     QTest::newRow("empty password")
         << QStringList{"passwd", "E100", "--password", ""} << "the password is empty";
     QTest::newRow("grant to nobody")
@@ -119,6 +119,8 @@ void tst_UserCommands::refusals_data() {
     QTest::newRow("unlock nobody") << QStringList{"unlock", "E999"} << "there is no user E999";
     QTest::newRow("missing words") << QStringList{"grant", "E100", "27"} << "wrong arguments";
     QTest::newRow("unknown action") << QStringList{"remove", "E100"} << "wrong arguments";
+    QTest::newRow("wrong arguments with a password")
+        << QStringList{"add", "E101", "--password", "pw-hush"} << "wrong arguments";
 }
 
 void tst_UserCommands::refusals() {
@@ -130,7 +132,8 @@ void tst_UserCommands::refusals() {
     const ToolRun run = runTool(QStringList{"user", action, db.target()} + words);
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(error), qPrintable(run.err));
-    QVERIFY(logsIn(db, "E100", "a")); // nothing else changed
+    QVERIFY2(!run.err.contains("pw-hush"), qPrintable(run.err)); // a password is never repeated
+    QVERIFY(logsIn(db, "E100", "a"));                            // nothing else changed
 }
 
 void tst_UserCommands::demoPasswordsLetEveryDemoUserIn() {
