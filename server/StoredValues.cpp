@@ -137,6 +137,10 @@ std::optional<Destination> updateDestination(const QList<Piece>& p) {
 }
 
 std::optional<Destination> destination(const QString& sql) {
+    const QStringView start = QStringView(sql).trimmed().left(6);
+    if (start.compare(u"INSERT", Qt::CaseInsensitive) != 0 &&
+        start.compare(u"UPDATE", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
     const QList<Piece> p = pieces(sql);
     if (p.isEmpty())
         return std::nullopt;
