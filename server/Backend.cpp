@@ -1,5 +1,6 @@
 #include "server/Backend.h"
 
+#include "server/Backoff.h"
 #include "server/Error.h"
 #include "server/PostgresBackend.h"
 #include "server/SqliteBackend.h"
@@ -56,18 +57,17 @@ void Backend::fail(const QString& what, const QString& driverText, const QString
 Result Backend::query(const QString& sql, const QVariantMap& params) {
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    bool ok = false;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
+    const bool ok = attemptWhileBusy(q, m_depth == 0, [&] {
+        if (params.isEmpty())
+            return q.exec(sql);
         if (!q.prepare(sql))
-            fail("The statement could not be prepared", q.lastError().text(), sql);
+            return false;
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(":" + it.key(), it.value());
-        ok = q.exec();
-    }
+        return q.exec();
+    });
     if (!ok)
-        fail("The statement failed", q.lastError().text(), sql);
+        fail(failure("The statement failed", q), q.lastError().text(), sql);
 
     Result result;
     if (q.isSelect()) {
@@ -101,10 +101,35 @@ QVariant Backend::scalar(const QString& sql, const QVariantMap& params) {
 }
 
 void Backend::execDdl(const QString& ddl) {
-    const QString adapted = adaptDdl(ddl);
+    run(adaptDdl(ddl), "The schema change failed");
+}
+
+void Backend::run(const QString& sql, const QString& what) {
     QSqlQuery q(database());
-    if (!q.exec(adapted))
-        fail("The schema change failed", q.lastError().text(), adapted);
+    if (!attemptWhileBusy(q, m_depth == 0, [&] { return q.exec(sql); }))
+        fail(failure(what, q), q.lastError().text(), sql);
+}
+
+bool Backend::isBusy(const QSqlError&) const {
+    return false;
+}
+
+QString Backend::failure(const QString& what, const QSqlQuery& q) const {
+    return isBusy(q.lastError()) ? what + " because another workstation kept the database busy"
+                                 : what;
+}
+
+bool Backend::attemptWhileBusy(QSqlQuery& q, bool retry,
+                               const std::function<bool()>& attempt) const {
+    Backoff backoff(kBusyPatience);
+    for (;;) {
+        if (attempt())
+            return true;
+        // Inside a transaction only its start and its commit may be tried
+        // again: a statement that failed there may have left it half done.
+        if (!retry || !isBusy(q.lastError()) || !backoff.pause())
+            return false;
+    }
 }
 
 QString Backend::concat(const QStringList& parts) const {
@@ -117,9 +142,7 @@ QString Backend::timestampText(const QDateTime& when) {
 
 void Backend::begin() {
     const QString sql = m_depth == 0 ? beginStatement() : QString("SAVEPOINT sp%1").arg(m_depth);
-    QSqlQuery q(database());
-    if (!q.exec(sql))
-        fail("The transaction could not be started", q.lastError().text(), sql);
+    run(sql, "The transaction could not be started");
     ++m_depth;
 }
 
@@ -129,10 +152,12 @@ void Backend::commit() {
     const QString sql =
         m_depth == 1 ? QString("COMMIT") : QString("RELEASE SAVEPOINT sp%1").arg(m_depth - 1);
     QSqlQuery q(database());
-    if (!q.exec(sql)) {
+    // A commit that finds the database busy keeps its transaction and may try again.
+    if (!attemptWhileBusy(q, m_depth == 1, [&] { return q.exec(sql); })) {
+        const QString what = failure("The transaction could not be committed", q);
         const QString text = q.lastError().text();
         rollback();
-        fail("The transaction could not be committed", text, sql);
+        fail(what, text, sql);
     }
     --m_depth;
 }

@@ -6,7 +6,12 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+
+class QSqlError;
+class QSqlQuery;
 
 namespace server {
 
@@ -42,7 +47,9 @@ public:
     void execDdl(const QString& ddl);
 
     // Nesting transactions: the outermost level is a real transaction, inner
-    // levels are savepoints.
+    // levels are savepoints. A transaction that cannot start, or commit,
+    // because another connection holds the database is tried again (see
+    // kBusyPatience), as is a statement outside a transaction.
     void begin();
     void commit();
     void rollback();
@@ -56,13 +63,28 @@ public:
     // Text form of a date and time as both backends store and compare it.
     static QString timestampText(const QDateTime& when);
 
+    // How long a statement waits in all for another connection to let go of
+    // the database, in randomised pauses, before its error reaches the user.
+    static constexpr std::chrono::milliseconds kBusyPatience{20000};
+
 protected:
     Backend(QString target, QString connectionName);
     QSqlDatabase database() const;
     virtual QString adaptDdl(const QString& ddl) const = 0;
     virtual QString beginStatement() const = 0;
+    // Whether the error says another connection holds the database, so that
+    // the same statement may succeed a moment later.
+    virtual bool isBusy(const QSqlError& error) const;
     [[noreturn]] void fail(const QString& what, const QString& driverText,
                            const QString& sql) const;
+
+    // Runs ATTEMPT on Q; while it fails because the database is busy and
+    // RETRY allows it, pauses and runs it again, within kBusyPatience.
+    bool attemptWhileBusy(QSqlQuery& q, bool retry, const std::function<bool()>& attempt) const;
+    // Runs SQL without parameters, tried again while busy outside a transaction.
+    void run(const QString& sql, const QString& what);
+    // WHAT failed, and why when the database was busy.
+    QString failure(const QString& what, const QSqlQuery& q) const;
 
     QString m_target;
     QString m_connectionName;

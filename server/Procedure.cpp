@@ -1,7 +1,9 @@
 #include "server/Procedure.h"
 
 #include "server/Backend.h"
+#include "server/Decimal.h"
 #include "server/Error.h"
+#include "server/StoredValues.h"
 
 #include <QDateTime>
 
@@ -11,23 +13,24 @@ double Arguments::number(int i) const {
     const QString t = trimmed(i);
     if (t.isEmpty())
         return 0;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    if (!ok)
-        throw Error("The value '" + t + "' is not a number.");
-    return n;
+    const std::optional<double> n = parseDecimal(t);
+    if (!n)
+        throw Error(QString("Value %1 of the call, %2, is not a number: %3.")
+                        .arg(i + 1)
+                        .arg(quotedExcerpt(t), kDecimalForm));
+    return *n;
 }
 
 Result ProcedureContext::query(const QString& sql, const QVariantMap& params) {
-    return m_backend.query(sql, params);
+    return m_backend.query(sql, checkedValues(sql, params));
 }
 
 int ProcedureContext::exec(const QString& sql, const QVariantMap& params) {
-    return m_backend.exec(sql, params);
+    return m_backend.exec(sql, checkedValues(sql, params));
 }
 
 QVariant ProcedureContext::scalar(const QString& sql, const QVariantMap& params) {
-    return m_backend.scalar(sql, params);
+    return m_backend.scalar(sql, checkedValues(sql, params));
 }
 
 QString ProcedureContext::now() const {

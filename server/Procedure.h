@@ -26,7 +26,8 @@ public:
     QString trimmed(int i) const { return text(i).trimmed(); }
     // The value for binding: NULL stays a null.
     QVariant value(int i) const { return m_values.at(i) ? QVariant(*m_values.at(i)) : QVariant(); }
-    // The value as a number; NULL and "" give 0, anything else not a number is an error.
+    // The value as a number (see parseDecimal); NULL and "" give 0, anything
+    // else that is no number is an error naming the value.
     double number(int i) const;
 
 private:
@@ -34,7 +35,10 @@ private:
 };
 
 // What a procedure body sees: the backend to run portable SQL on, the
-// session's default database and the server's clock.
+// session's default database and the server's clock. The values an INSERT
+// or UPDATE stores are checked against their columns first (checkedValues),
+// so every procedure refuses a text too long or a number out of range with
+// the same message on both backends.
 class ProcedureContext {
 public:
     ProcedureContext(Backend& backend, QString procedure)

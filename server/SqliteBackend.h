@@ -2,6 +2,8 @@
 
 #include "server/Backend.h"
 
+class QDir;
+
 namespace server {
 
 // The embedded server: a folder holding one SQLite file per logical database,
@@ -18,9 +20,20 @@ public:
 
     static bool folderHoldsDatabase(const QString& folder);
 
+    // How long SQLite itself waits for a lock before a statement fails as
+    // busy and the backend's own randomised retries take over.
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+    static constexpr std::chrono::milliseconds kBusyTimeout{2000};
+
 protected:
     QString adaptDdl(const QString& ddl) const override;
     QString beginStatement() const override { return "BEGIN IMMEDIATE"; }
+    bool isBusy(const QSqlError& error) const override;
+
+private:
+    void removeStaleMasterJournals(const QDir& folder);
+
+    std::chrono::milliseconds m_busyTimeout = kBusyTimeout;
 };
 
 } // namespace server

@@ -1,8 +1,11 @@
 #include "server/Backend.h"
+#include "server/Decimal.h"
 #include "server/ProcedureRegistry.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
+
+#include <cmath>
 
 // The cashier's side: walk-in registration, communications, billed patients.
 
@@ -41,17 +44,12 @@ QString likePrefix(const QString& text) {
     return escaped + '%';
 }
 
-// A text value for a column of that length. Both backends must keep the same
-// data, and only PostgreSQL enforces VARCHAR lengths, so a longer value is
-// refused here on both.
-QVariant limitedText(ProcedureContext& ctx, const Arguments& args, int i, const QString& what,
-                     int length, bool emptyIsNull) {
+// A text value as typed, blanks around it dropped; its length is checked
+// against its column when it is stored.
+QVariant typedText(const Arguments& args, int i, bool emptyIsNull = false) {
     const QString value = args.trimmed(i);
-    if (value.isEmpty())
-        return emptyIsNull ? nullText() : QVariant(value);
-    if (value.size() > length)
-        ctx.raise(
-            QString("The %1 '%2' is longer than %3 characters.").arg(what, value).arg(length));
+    if (value.isEmpty() && emptyIsNull)
+        return nullText();
     return value;
 }
 
@@ -72,8 +70,6 @@ Result spRadio_AddCashPatient(ProcedureContext& ctx, const Arguments& args) {
     const QString number = args.trimmed(0);
     if (number.isEmpty())
         ctx.raise("A walk-in patient cannot be registered without a walk-in number.");
-    if (number.size() > 20)
-        ctx.raise("The walk-in number '" + number + "' is longer than 20 characters.");
 
     QVariant birth = nullText();
     if (!args.trimmed(7).isEmpty()) {
@@ -85,26 +81,25 @@ Result spRadio_AddCashPatient(ProcedureContext& ctx, const Arguments& args) {
 
     QVariant age = nullNumber();
     if (!args.trimmed(9).isEmpty()) {
-        bool ok = false;
-        const int years = args.trimmed(9).toInt(&ok);
-        if (!ok)
+        const std::optional<double> years = parseDecimal(args.trimmed(9));
+        if (!years || *years != std::floor(*years))
             ctx.raise("The age '" + args.trimmed(9) + "' is not a whole number.");
-        age = years;
+        age = *years; // its range is checked against the column
     }
 
     const QVariantMap values{
         {"hosp", number},
-        {"last", limitedText(ctx, args, 1, "last name", 50, false)},
-        {"first", limitedText(ctx, args, 2, "first name", 50, false)},
-        {"middle", limitedText(ctx, args, 3, "middle name", 50, false)},
-        {"house", limitedText(ctx, args, 4, "house no./street", 100, false)},
-        {"barangay", limitedText(ctx, args, 5, "barangay", 50, false)},
+        {"last", typedText(args, 1)},
+        {"first", typedText(args, 2)},
+        {"middle", typedText(args, 3)},
+        {"house", typedText(args, 4)},
+        {"barangay", typedText(args, 5)},
         // No town picked: no address to look up.
-        {"zip", limitedText(ctx, args, 6, "town code", 10, true)},
+        {"zip", typedText(args, 6, true)},
         {"birth", birth},
-        {"civil", limitedText(ctx, args, 8, "civil status code", 1, false)},
+        {"civil", typedText(args, 8)},
         {"age", age},
-        {"sex", limitedText(ctx, args, 10, "sex code", 1, false)},
+        {"sex", typedText(args, 10)},
         {"now", ctx.now()},
     };
 

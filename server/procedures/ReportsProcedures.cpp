@@ -1,4 +1,6 @@
+#include "server/Decimal.h"
 #include "server/ProcedureRegistry.h"
+#include "server/StoredValues.h"
 
 namespace server {
 
@@ -7,16 +9,14 @@ namespace {
 // A quantity or money value of a slip line as the windows send it: as typed
 // in the grid, possibly with grouping commas; empty counts as 0.
 double slipNumber(ProcedureContext& ctx, const Arguments& args, int i, const char* what) {
-    QString text = args.trimmed(i);
-    text.remove(',');
-    if (text.isEmpty())
+    if (args.trimmed(i).isEmpty())
         return 0;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok)
-        ctx.raise(QString("The ") + what + " '" + args.text(i) + "' of the charge slip line " +
-                  args.trimmed(0) + " is not a number.");
-    return value;
+    const std::optional<double> value = parseDecimal(args.text(i), DigitGrouping::Thousands);
+    if (!value)
+        ctx.raise(QString("The %1 %2 of the charge slip line %3 is not a number: %4.")
+                      .arg(what, quotedExcerpt(args.text(i)), quotedExcerpt(args.trimmed(0)),
+                           kDecimalForm));
+    return *value;
 }
 
 // One line of the acting user's charge slip: code, description, quantity,

@@ -1,6 +1,7 @@
 #include "src/charges/WalkInNumber.h"
 
 #include "src/data/Connection.h"
+#include "src/data/CounterRetry.h"
 
 #include <limits>
 
@@ -8,9 +9,6 @@ namespace charges {
 
 namespace {
 
-// Another workstation may change the counter between our read and our write;
-// so many changes in a row mean something is wrong rather than busy.
-constexpr int kCounterConflicts = 20;
 // Every number skipped advances the counter, so the search ends; the bound
 // only keeps a broken counter from spinning for ever.
 constexpr int kNumbersTried = 100000;
@@ -38,26 +36,22 @@ WalkInNumber WalkInNumber::following(const QString& lastNumber) {
 }
 
 WalkInNumber WalkInNumber::draw(data::Connection& connection) {
-    int conflicts = 0;
     for (int tried = 0; tried < kNumbersTried; ++tried) {
-        data::Recordset counter = connection.open("SELECT * FROM PATIENT_DATA..tbLastWalkInNum",
-                                                  data::adOpenDynamic, data::adLockOptimistic);
-        if (counter.eof())
-            throw data::DbError("The walk-in counter PATIENT_DATA..tbLastWalkInNum has no row.");
-        const WalkInNumber next = following(counter.field("lastopd").text());
-        counter.setField("lastopd", next.text());
-        counter.setField("transnum", next.counter());
-        try {
-            counter.update();
-        } catch (const data::DbError& e) {
-            if (e.number() != data::DbError::RowNotLocated)
-                throw;
-            if (++conflicts >= kCounterConflicts)
-                throw data::DbError("The walk-in number could not be drawn: the counter kept "
-                                    "changing. Please try again.");
-            continue; // another workstation took this number: read the counter again
-        }
-        counter.close();
+        const WalkInNumber next =
+            data::drawFromCounter(connection, "The walk-in number", [&connection] {
+                data::Recordset counter =
+                    connection.open("SELECT * FROM PATIENT_DATA..tbLastWalkInNum",
+                                    data::adOpenDynamic, data::adLockOptimistic);
+                if (counter.eof())
+                    throw data::DbError(
+                        "The walk-in counter PATIENT_DATA..tbLastWalkInNum has no row.");
+                const WalkInNumber drawn = following(counter.field("lastopd").text());
+                counter.setField("lastopd", drawn.text());
+                counter.setField("transnum", drawn.counter());
+                counter.update(); // fails when another workstation took this number meanwhile
+                counter.close();
+                return drawn;
+            });
 
         data::Recordset taken = connection.open(
             "select Count(*) [RecCount] from PATIENT_DATA..tbCashPatient where Hospnum = " +

@@ -19,8 +19,9 @@ public:
 
     // Draws a new walk-in number from the shared counter
     // PATIENT_DATA..tbLastWalkInNum: advances the counter with an optimistic
-    // update (read again when another workstation changed it in between) and
-    // skips numbers already registered in PATIENT_DATA..tbCashPatient.
+    // update (data::drawFromCounter: read again after a randomised pause when
+    // another workstation changed it in between) and skips numbers already
+    // registered in PATIENT_DATA..tbCashPatient.
     static WalkInNumber draw(data::Connection& connection);
 
     const QString& prefix() const { return m_prefix; }

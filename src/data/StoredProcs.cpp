@@ -1,6 +1,7 @@
 #include "src/data/StoredProcs.h"
 
 #include "src/data/Connection.h"
+#include "src/data/CounterRetry.h"
 #include "src/data/SessionValues.h"
 
 namespace data::StoredProcs {
@@ -9,7 +10,6 @@ namespace {
 
 const char* const kSection = "MM";
 const char* const kDoctorsFee = "MD";
-const int kCounterAttempts = 20;
 
 // The fixed opening, the values joined by the separator, and the closing quote.
 QString call(const QString& opening, const QStringList& values, const QString& separator = "','") {
@@ -108,30 +108,37 @@ QString spCheckPending() {
 }
 
 QString NextChargeSlipNo() {
-    Connection& connection = currentSession().sessionConnection();
-    for (int attempt = 0; attempt < kCounterAttempts; ++attempt) {
+    return NextChargeSlipNo(currentSession().sessionConnection());
+}
+
+QString NextChargeSlipNo(Connection& connection) {
+    return drawFromCounter(connection, "The charge slip number", [&connection] {
         Recordset rs =
             connection.open("select RefNum from tbMammoSlip", adOpenDynamic, adLockOptimistic);
         if (rs.eof()) {
-            // A new section starts its slips at 1.
-            connection.execute("INSERT INTO tbMammoSlip (RefNum) VALUES ('2')");
-            return "C1E";
+            // A new section starts its slips at 1. Two workstations may both
+            // find the row missing; the second one's insert fails on the
+            // row's key (and is undone alone), and it draws from the row the
+            // first one made.
+            try {
+                TransactionGuard insert(connection);
+                connection.execute("INSERT INTO tbMammoSlip (RefNum) VALUES ('2')");
+                insert.commit();
+            } catch (const DbError&) {
+                if (connection.open("select RefNum from tbMammoSlip").eof())
+                    throw;
+                throw DbError("The charge slip counter was started meanwhile.", {},
+                              DbError::RowNotLocated);
+            }
+            return QString("C1E");
         }
         const Field current = rs.field("RefNum");
         const qint64 n = current.isNull() ? 1 : qint64(current.number());
         rs.setField("RefNum", n + 1);
-        try {
-            rs.update();
-        } catch (const DbError& e) {
-            if (e.number() != DbError::RowNotLocated)
-                throw;
-            continue; // another workstation took this number: read the counter again
-        }
+        rs.update(); // fails when another workstation took this number meanwhile
         rs.close();
         return "C" + QString::number(n) + "E";
-    }
-    throw DbError("The charge slip number could not be drawn: the counter kept changing. "
-                  "Please try again.");
+    });
 }
 
 void ClearChargeSlipDump() {

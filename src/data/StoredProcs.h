@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace data {
+class Connection;
+}
+
 namespace data::StoredProcs {
 
 // Command builders of the procedure calls that several windows send. Each
@@ -40,6 +44,9 @@ QString chargeLineKind(const QString& department);
 
 // Routines that talk to the session connection themselves.
 QString NextChargeSlipNo();
+// The next charge slip number ("C1234E") drawn from the shared counter
+// RADIOLOGY..tbMammoSlip over CONNECTION (see drawFromCounter).
+QString NextChargeSlipNo(Connection& connection);
 void ClearChargeSlipDump();
 bool CheckSectionID(const QString& itemCode);
 

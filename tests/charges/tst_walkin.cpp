@@ -4,6 +4,7 @@
 #include "src/charges/frmWalkIn.h"
 #include "src/controls/WalkInOpener.h"
 #include "src/data/Connection.h"
+#include "src/data/CounterRetry.h"
 #include "src/data/DbError.h"
 #include "src/ui/MsgBox.h"
 #include "tests/support/Expect.h"
@@ -12,6 +13,7 @@
 #include "tests/support/ResultText.h"
 
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -240,12 +242,16 @@ void tst_WalkIn::drawReadsAgainWhenCounterChanged() {
     InterferingSession* sent = session.get();
     data::Connection connection(std::move(session));
     if (drawn.isEmpty()) {
+        QElapsedTimer clock;
+        clock.start();
         const auto error =
             testsupport::caught<data::DbError>([&] { WalkInNumber::draw(connection); });
         QVERIFY(error);
         QVERIFY2(error->description().contains("kept changing"), qPrintable(error->description()));
-        // Bounded: it stopped long before the other workstation did.
-        QVERIFY(sent->m_commands.size() < 100);
+        // Bounded: it stopped when its patience ran out, long before the
+        // other workstation did.
+        QVERIFY(clock.elapsed() < data::kCounterPatience.count() + 2000);
+        QVERIFY(sent->m_commands.size() < changes);
         return;
     }
     QCOMPARE(WalkInNumber::draw(connection).text(), drawn);
