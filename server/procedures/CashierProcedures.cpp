@@ -76,14 +76,17 @@ Result spRadio_AddCashPatient(ProcedureContext& ctx, const Arguments& args) {
         const QDate date = birthDate(args.trimmed(7));
         if (!date.isValid())
             ctx.raise("The birth date '" + args.trimmed(7) + "' is not a date written mm/dd/yyyy.");
+        // A birth date to come would be registered with a negative age.
+        if (date > QDate::fromString(ctx.now().left(10), "yyyy-MM-dd"))
+            ctx.raise("The birth date '" + args.trimmed(7) + "' is later than today.");
         birth = Backend::timestampText(QDateTime(date, QTime(0, 0)));
     }
 
     QVariant age = nullNumber();
     if (!args.trimmed(9).isEmpty()) {
         const std::optional<double> years = parseDecimal(args.trimmed(9));
-        if (!years || *years != std::floor(*years))
-            ctx.raise("The age '" + args.trimmed(9) + "' is not a whole number.");
+        if (!years || *years != std::floor(*years) || *years < 0)
+            ctx.raise("The age '" + args.trimmed(9) + "' is not a whole number of years.");
         age = *years; // its range is checked against the column
     }
 

@@ -542,6 +542,11 @@ void tst_WalkIn::procedureRefusesBadValues_data() {
         << "not a date";
     QTest::newRow("age not a number") << "'W6','NEW','','','','','','01/01/1990','1','thirty','M'"
                                       << "not a whole number";
+    QTest::newRow("birth date to come")
+        << "'W6','NEW','','','','','','01/01/2099','1','','M'"
+        << "later than today";
+    QTest::newRow("negative age") << "'W6','NEW','','','','','','01/01/1990','1','-73','M'"
+                                  << "not a whole number of years";
     QTest::newRow("town code too long")
         << "'W6','NEW','','','','','12345678901','01/01/1990','1','30','M'"
         << "longer than 10";
