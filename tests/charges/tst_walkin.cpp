@@ -1,3 +1,4 @@
+#include "server/ForwardingSession.h"
 #include "src/charges/WalkInBirthDate.h"
 #include "src/charges/WalkInHook.h"
 #include "src/charges/WalkInNumber.h"
@@ -29,10 +30,10 @@ namespace {
 // A session that, before the counter's optimistic update, changes the
 // counter row itself, as a second workstation drawing at the same moment
 // would; `times` such changes, then it stays out of the way.
-class InterferingSession final : public server::Session {
+class InterferingSession final : public server::ForwardingSession {
 public:
     InterferingSession(std::unique_ptr<server::Session> inner, int times)
-        : m_inner(std::move(inner))
+        : ForwardingSession(std::move(inner))
         , m_times(times) {}
 
     server::Result run(const QString& text) override {
@@ -40,23 +41,16 @@ public:
         if (m_times > 0 && text.startsWith("UPDATE") && text.contains("tbLastWalkInNum")) {
             --m_times;
             ++m_changed;
-            m_inner->run(QString("UPDATE PATIENT_DATA..tbLastWalkInNum SET lastopd = 'W%1', "
-                                 "transnum = %1")
-                             .arg(150 + m_changed - 1));
+            inner().run(QString("UPDATE PATIENT_DATA..tbLastWalkInNum SET lastopd = 'W%1', "
+                                "transnum = %1")
+                            .arg(150 + m_changed - 1));
         }
-        return m_inner->run(text);
+        return ForwardingSession::run(text);
     }
-    void begin() override { m_inner->begin(); }
-    void commit() override { m_inner->commit(); }
-    void rollback() override { m_inner->rollback(); }
-    int transactionDepth() const override { return m_inner->transactionDepth(); }
-    QString defaultDatabase() const override { return m_inner->defaultDatabase(); }
-    void setDefaultDatabase(const QString& name) override { m_inner->setDefaultDatabase(name); }
 
     QStringList m_commands;
 
 private:
-    std::unique_ptr<server::Session> m_inner;
     int m_times;
     int m_changed = 0;
 };
@@ -542,9 +536,8 @@ void tst_WalkIn::procedureRefusesBadValues_data() {
         << "not a date";
     QTest::newRow("age not a number") << "'W6','NEW','','','','','','01/01/1990','1','thirty','M'"
                                       << "not a whole number";
-    QTest::newRow("birth date to come")
-        << "'W6','NEW','','','','','','01/01/2099','1','','M'"
-        << "later than today";
+    QTest::newRow("birth date to come") << "'W6','NEW','','','','','','01/01/2099','1','','M'"
+                                        << "later than today";
     QTest::newRow("negative age") << "'W6','NEW','','','','','','01/01/1990','1','-73','M'"
                                   << "not a whole number of years";
     QTest::newRow("town code too long")

@@ -1,3 +1,4 @@
+#include "server/ForwardingSession.h"
 #include "src/charges/WalkInNumber.h"
 #include "src/data/Connection.h"
 #include "src/data/CounterRetry.h"
@@ -36,29 +37,19 @@ struct Workstation {
 
 // A second workstation that changes the charge slip counter between every
 // read and write of this one, for as long as this one tries.
-class EverChangingCounter final : public server::Session {
+class EverChangingCounter final : public server::ForwardingSession {
 public:
-    explicit EverChangingCounter(std::unique_ptr<server::Session> inner)
-        : m_inner(std::move(inner)) {}
+    using ForwardingSession::ForwardingSession;
 
     server::Result run(const QString& text) override {
         if (text.startsWith("select RefNum"))
             ++reads;
         if (text.startsWith("UPDATE RADIOLOGY..tbMammoSlip"))
-            m_inner->run("UPDATE RADIOLOGY..tbMammoSlip SET RefNum = RefNum + 1");
-        return m_inner->run(text);
+            inner().run("UPDATE RADIOLOGY..tbMammoSlip SET RefNum = RefNum + 1");
+        return ForwardingSession::run(text);
     }
-    void begin() override { m_inner->begin(); }
-    void commit() override { m_inner->commit(); }
-    void rollback() override { m_inner->rollback(); }
-    int transactionDepth() const override { return m_inner->transactionDepth(); }
-    QString defaultDatabase() const override { return m_inner->defaultDatabase(); }
-    void setDefaultDatabase(const QString& name) override { m_inner->setDefaultDatabase(name); }
 
     int reads = 0;
-
-private:
-    std::unique_ptr<server::Session> m_inner;
 };
 
 } // namespace
