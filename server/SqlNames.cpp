@@ -22,6 +22,8 @@ bool isReserved(const QString& word) {
         "OVER", "OVERLAPS", "PLACING", "PRIMARY", "RAISE", "REFERENCES", "REGEXP", "RETURNING",
         "ROW", "SIMILAR", "SOME", "SYMMETRIC", "TABLE", "TABLESAMPLE", "TO", "TRAILING", "TRUE",
         "UNIQUE", "USING", "VARIADIC", "VERBOSE", "WINDOW", "WITH",
+        // Words SQLite never takes as a name.
+        "ADD", "ALTER", "AUTOINCREMENT", "COMMIT", "DROP", "INDEX", "NOTHING", "TRANSACTION",
         // Functions called without parentheses: who the server runs as, its clock.
         "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_TIME",
         "CURRENT_TIMESTAMP", "CURRENT_USER", "LOCALTIME", "LOCALTIMESTAMP", "SESSION_USER",

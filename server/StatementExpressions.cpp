@@ -18,7 +18,7 @@ struct PortableFunction {
     const char* name;
     int minValues;
     int maxValues;  // -1: no upper bound
-    bool aggregate; // takes DISTINCT; COUNT also takes *
+    bool aggregate; // takes DISTINCT
 };
 
 constexpr PortableFunction kPortable[] = {
@@ -295,7 +295,7 @@ void StatementParser::call(const Name& name) {
     }
     if (function == QLatin1String("ISNULL")) {
         write("COALESCE");
-        if (arguments(false) != 2)
+        if (arguments(false, false) != 2)
             refuse("ISNULL takes two values");
         return;
     }
@@ -303,17 +303,17 @@ void StatementParser::call(const Name& name) {
     if (!portable)
         refuse("the function '" + name.first().text + "' is not known");
     write(function);
-    const int count = arguments(portable->aggregate);
+    const int count = arguments(portable->aggregate, function == QLatin1String("COUNT"));
     if (count < portable->minValues || (portable->maxValues >= 0 && count > portable->maxValues))
         refuse(QString("the function %1 does not take %2 value(s)").arg(function).arg(count));
 }
 
 // "(" [ [DISTINCT] value {"," value} | "*" ] ")", written as read; the number of values.
-int StatementParser::arguments(bool aggregate) {
+int StatementParser::arguments(bool aggregate, bool star) {
     expectSymbol("(");
     write("(", true);
     int count = 0;
-    if (aggregate && takeSymbol("*")) {
+    if (star && takeSymbol("*")) {
         write("*");
         count = 1;
     } else if (!peek().isSymbol(")")) {

@@ -233,6 +233,8 @@ QString StatementParser::table() {
 bool StatementParser::alias() {
     const bool as = takeWord("AS");
     if (!atName()) {
+        if (as && peek().kind == Token::Kind::Identifier)
+            checkPart(part(peek())); // a reserved word: say so
         if (as)
             unexpected(peek());
         return false;

@@ -68,7 +68,7 @@ private:
     void valueList();
     void nameOrCall();
     void call(const Name& name);
-    int arguments(bool aggregate);
+    int arguments(bool aggregate, bool star);
     void serverFunctionCall(const Name& name);
     template <typename Read> QString captured(Read read);
 

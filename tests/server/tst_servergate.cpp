@@ -104,6 +104,16 @@ void tst_ServerGate::refusedTextNeverReachesTheBackend_data() {
           "current_catalog", "system_user", "current_timestamp"})
         QTest::addRow("bare %s", name) << QString("select %1 as x from tbMammoSlip").arg(name)
                                        << QString("'%1' is a reserved word").arg(name);
+    // Words only SQLite reserves: as an alias SQLite could not read the statement
+    // (found by fuzzing).
+    QTest::newRow("the finding") << "select 1 - -1 as x, 2- -(-3)index"
+                                 << "'index' at character 29 is not understood here";
+    for (const char* word :
+         {"index", "ADD", "alter", "autoincrement", "commit", "drop", "nothing", "transaction"})
+        QTest::addRow("alias %s", word) << QString("select 1 as %1").arg(word)
+                                        << QString("'%1' is a reserved word").arg(word);
+    QTest::newRow("star in a sum") << "select sum(*) as n from tbMammoSlip"
+                                   << "'*' at character 12 is not understood";
     QTest::newRow("reserved word in a condition")
         << "select RefNum from tbMammoSlip where RefNum = user"
         << "'user' is a reserved word";
