@@ -434,13 +434,13 @@ bool StatementParser::atName(int ahead) {
            (token.kind == Token::Kind::Identifier && !sql::isReserved(token.text));
 }
 
-// Pieces are separated by one blank, except inside parentheses and dotted
-// names, and where the caller glues them (a function's parenthesis).
+// Pieces are separated by one blank, except inside parentheses, before a
+// comma and where the caller glues them (a function's parenthesis). A dotted
+// name is written as one piece.
 void StatementParser::write(const QString& piece, bool glued) {
     if (!m_out.isEmpty() && !piece.isEmpty() && !glued) {
-        const QChar last = m_out.back();
         const QChar first = piece.front();
-        if (last != '(' && last != '.' && first != ')' && first != ',' && first != '.')
+        if (m_out.back() != '(' && first != ')' && first != ',')
             m_out += ' ';
     }
     m_out += piece;

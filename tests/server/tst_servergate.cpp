@@ -225,6 +225,10 @@ void tst_ServerGate::translations_data() {
     QTest::newRow("signs are never glued into a comment") << "select 1 - -1 as x, 2- -(-3) as y"
                                                           << "SELECT 1 - - 1 AS x, 2 - - (- 3) AS y"
                                                           << "";
+    QTest::newRow("a number ending in its point") // found by fuzzing
+        << "select 0 -2 -x,6. y"
+        << "SELECT 0 - 2 - x, 6. AS y"
+        << "";
     QTest::newRow("quotes inside names stay inside")
         << "select [a\"; drop table x; --] from tbMammoSlip"
         << "SELECT \"a\"\"; drop table x; --\" FROM RADIOLOGY.tbMammoSlip"
