@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <cmath>
+
 namespace reportengine {
 
 struct Expression::Node {
@@ -389,9 +391,12 @@ QString plainText(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
+        // A whole number that fits 64 bits as an integer; any other, and
+        // inf or nan, as the shortest text that reads back the same.
         const double d = value.toDouble();
-        return d == qint64(d) ? QString::number(qint64(d))
-                              : QLocale::c().toString(d, 'f', QLocale::FloatingPointShortest);
+        if (std::isfinite(d) && std::abs(d) < 9223372036854775808.0 && d == std::trunc(d))
+            return QString::number(qint64(d));
+        return QLocale::c().toString(d, 'f', QLocale::FloatingPointShortest);
     }
     case QMetaType::QDate:
         return value.toDate().toString("MM/dd/yyyy");

@@ -72,6 +72,8 @@ private slots:
     void boundsOfDefinitionsAndFormulas();
     void longRunsOfOperatorsAreReadAndEvaluated_data();
     void longRunsOfOperatorsAreReadAndEvaluated();
+    void numbersAsText_data();
+    void numbersAsText();
 };
 
 void tst_ReportDefinition::readsPageParametersTablesAndQueries() {
@@ -413,6 +415,30 @@ void tst_ReportDefinition::longRunsOfOperatorsAreReadAndEvaluated() {
     const auto expression = reportengine::Expression::parse(text);
     QCOMPARE(reportengine::plainText(expression.evaluate(Constant())), value);
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+}
+
+void tst_ReportDefinition::numbersAsText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("whole") << "6 * 7 & ''"
+                           << "42";
+    QTest::newRow("with decimals") << "-5 / 2 & ''"
+                                   << "-2.5";
+    // Beyond 64 bits a whole number was cast to an integer it does not fit
+    // (found by fuzzing).
+    QTest::newRow("whole beyond 64 bits") << "10000000000 * 10000000000 & ''"
+                                          << "100000000000000000000";
+    QTest::newRow("negative beyond 64 bits") << "-10000000000 * 10000000000 & ''"
+                                             << "-100000000000000000000";
+    QTest::newRow("too large for a number") << repeated("9", 400) + " & ''"
+                                            << "inf";
+}
+
+void tst_ReportDefinition::numbersAsText() {
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QCOMPARE(reportengine::plainText(reportengine::Expression::parse(text).evaluate(Constant())),
+             value);
 }
 
 QTEST_GUILESS_MAIN(tst_ReportDefinition)
