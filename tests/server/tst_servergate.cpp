@@ -110,8 +110,8 @@ void tst_ServerGate::refusedTextNeverReachesTheBackend_data() {
                                  << "'index' at character 29 is not understood here";
     for (const char* word :
          {"index", "ADD", "alter", "autoincrement", "commit", "drop", "nothing", "transaction"})
-        QTest::addRow("alias %s", word) << QString("select 1 as %1").arg(word)
-                                        << QString("'%1' is a reserved word").arg(word);
+        QTest::addRow("alias %s", word)
+            << QString("select 1 as %1").arg(word) << QString("'%1' is a reserved word").arg(word);
     QTest::newRow("star in a sum") << "select sum(*) as n from tbMammoSlip"
                                    << "'*' at character 12 is not understood";
     QTest::newRow("reserved word in a condition")
