@@ -1,19 +1,20 @@
 #include "reportengine/DefinitionReader.h"
 
+#include "reportengine/DefinitionCheck.h"
 #include "reportengine/ReportError.h"
+#include "server/InputLimits.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QXmlStreamReader>
 
 namespace reportengine {
 
 namespace {
 
-const QStringList kSpecials{"PageNumber", "PageCount", "PrintDate",
-                            "PrintTime",  "Title",     "RecordNumber"};
+const qreal kLongestLength = 200 * 72; // points
 
 class Reader {
 public:
@@ -23,7 +24,7 @@ public:
         , m_folder(std::move(folder)) {}
 
     ReportDefinition read() {
-        if (!m_xml.readNextStartElement())
+        if (!readRoot())
             failXml("the file holds no report");
         if (m_xml.name() != QLatin1String("report"))
             fail("the file must begin with <report>, not <" + m_xml.name().toString() + ">");
@@ -32,12 +33,32 @@ public:
         while (m_xml.readNextStartElement())
             readSection();
         failXml("");
-        check();
+        DefinitionCheck(m_def, m_fileName).run();
         return m_def;
     }
 
 private:
     int line() const { return int(m_xml.lineNumber()); }
+
+    // Up to the first element. A document type declaration could define
+    // entities that grow without end; a report has no use for one.
+    bool readRoot() {
+        while (!m_xml.atEnd()) {
+            m_xml.readNext();
+            if (m_xml.isDTD())
+                fail("a report definition has no document type declaration (<!DOCTYPE>)");
+            if (m_xml.isStartElement())
+                return true;
+        }
+        return false;
+    }
+
+    // Another entry in a list of the report (parameters, queries, items of a band, …).
+    void countEntry(qsizetype entriesSoFar, const QString& what) {
+        if (entriesSoFar >= DefinitionReader::kMaxEntries)
+            fail(
+                QString("a report has at most %1 %2").arg(DefinitionReader::kMaxEntries).arg(what));
+    }
 
     [[noreturn]] void fail(const QString& problem, int at = 0) const {
         const int where = at > 0 ? at : line();
@@ -82,15 +103,15 @@ private:
             fail("'" + attr(name) + "' is not a length (write e.g. 12pt, 0.5in, 10mm, 1cm, 720tw)");
         const qreal value = m.captured(1).toDouble();
         const QString unit = m.captured(2);
-        if (unit == "in")
-            return value * 72;
-        if (unit == "mm")
-            return value * 72 / 25.4;
-        if (unit == "cm")
-            return value * 72 / 2.54;
-        if (unit == "tw")
-            return value / 20;
-        return value;
+        const qreal points = unit == "in"   ? value * 72
+                             : unit == "mm" ? value * 72 / 25.4
+                             : unit == "cm" ? value * 72 / 2.54
+                             : unit == "tw" ? value / 20
+                                            : value;
+        // Nothing on paper is longer; a size beyond it would only exhaust the painter.
+        if (qAbs(points) > kLongestLength)
+            fail("'" + attr(name) + "' is longer than a report's longest length, 200in");
+        return points;
     }
 
     bool flag(const char* name, bool fallback = false) {
@@ -161,10 +182,12 @@ private:
 
     template <typename F> void readList(const char* child, F each) {
         allow({});
+        qsizetype count = 0;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String(child))
                 fail("<" + m_xml.name().toString() + "> does not belong here; <" + child +
                      "> was expected");
+            countEntry(count++, "<" + QString(child) + "> elements in one list");
             each();
         }
         failXml("");
@@ -310,6 +333,10 @@ private:
     }
 
     void readGroup() {
+        // Groups nest inside each other when the report is rendered.
+        if (m_def.groups.size() >= server::limits::kMaxNesting)
+            fail(QString("a report has at most %1 groups, which nest")
+                     .arg(server::limits::kMaxNesting));
         allow({"name", "on"});
         required("name");
         required("on");
@@ -337,8 +364,10 @@ private:
             fail("<" + m_xml.name().toString() + "> is given twice");
         band.present = true;
         band.height = length("height");
-        while (m_xml.readNextStartElement())
+        while (m_xml.readNextStartElement()) {
+            countEntry(band.items.size(), "items in a band");
             band.items << readItem();
+        }
         failXml("");
     }
 
@@ -424,8 +453,12 @@ private:
             allow(box + QStringList{"src"});
             readRect();
             required("src");
-            const QString path = QDir(m_folder).filePath(attr("src"));
-            if (!item.image.load(path))
+            const QString src = attr("src");
+            const QString inside = QDir::cleanPath(src);
+            if (QDir::isAbsolutePath(src) || inside == ".." || inside.startsWith("../"))
+                fail("the image '" + src + "' must be named relative to the report's folder");
+            const QString path = QDir(m_folder).filePath(src);
+            if (!QFileInfo(path).isFile() || !item.image.load(path))
                 fail("the image '" + attr("src") + "' cannot be read from " +
                      QDir::toNativeSeparators(m_folder));
             skipEmpty();
@@ -433,142 +466,6 @@ private:
             fail("<" + name + "> is not an item of a band (text, field, line, box, image)");
         }
         return item;
-    }
-
-    // Everything a definition names must exist.
-    void check() {
-        unique(m_def.parameters, "parameter");
-        unique(m_def.tables, "table");
-        unique(m_def.queries, "query");
-        unique(m_def.formulas, "formula");
-        unique(m_def.totals, "total");
-        unique(m_def.groups, "group");
-
-        for (const QueryDef& q : m_def.queries)
-            checkQueryText(q);
-        if (m_def.detail.present && m_def.queries.isEmpty())
-            fail("the report has a detail band but no query to fill it", 1);
-
-        for (const FormulaDef& f : m_def.formulas)
-            checkReferences(f.expression, f.line);
-        for (const GroupDef& g : m_def.groups)
-            checkReferences(g.onExpression, g.line);
-        for (const TotalDef& t : m_def.totals) {
-            checkReferences(t.ofExpression, t.line);
-            if (!t.reset.isEmpty() && !findByName(m_def.groups, t.reset))
-                fail("the total '" + t.name + "' is reset by the group '" + t.reset +
-                         "', which the report does not have",
-                     t.line);
-        }
-        auto checkBand = [this](const BandDef& band) {
-            for (const ItemDef& item : band.items)
-                if (item.kind == ItemDef::Field)
-                    checkReferences(item.expression, item.line);
-        };
-        checkBand(m_def.reportHeader);
-        checkBand(m_def.pageHeader);
-        checkBand(m_def.detail);
-        checkBand(m_def.pageFooter);
-        checkBand(m_def.reportFooter);
-        for (const GroupDef& g : m_def.groups) {
-            checkBand(g.header);
-            checkBand(g.footer);
-        }
-        for (const FormulaDef& f : m_def.formulas) {
-            QStringList path;
-            checkCycle(f, path);
-        }
-    }
-
-    template <typename T> static const T* findByName(const QList<T>& list, const QString& name) {
-        for (const T& item : list)
-            if (item.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &item;
-        return nullptr;
-    }
-
-    template <typename T> void unique(const QList<T>& list, const QString& what) {
-        QSet<QString> seen;
-        for (const T& item : list) {
-            if (item.name.isEmpty())
-                fail("a " + what + " needs a name", item.line);
-            if (seen.contains(item.name.toUpper()))
-                fail("there are two of the " + what + " '" + item.name + "'", item.line);
-            seen.insert(item.name.toUpper());
-        }
-    }
-
-    void checkQueryText(const QueryDef& q) {
-        static const QRegularExpression ref("\\{([^{}]*)\\}");
-        for (auto it = ref.globalMatch(q.text); it.hasNext();) {
-            const QString body = it.next().captured(1).trimmed();
-            if (body.startsWith('?')) {
-                if (!findByName(m_def.parameters, body.mid(1).trimmed()))
-                    fail("the query '" + q.name + "' uses the parameter {" + body +
-                             "}, which the report does not have",
-                         q.line);
-            } else if (!findByName(m_def.tables, body)) {
-                fail("the query '" + q.name + "' uses the table {" + body +
-                         "}, which the report does not have",
-                     q.line);
-            }
-        }
-    }
-
-    void checkReferences(const Expression& e, int at) {
-        for (const Reference& r : e.references()) {
-            switch (r.kind) {
-            case Reference::Column: {
-                const QueryDef* q =
-                    r.query.isEmpty() ? (m_def.queries.isEmpty() ? nullptr : &m_def.queries.first())
-                                      : findByName(m_def.queries, r.query);
-                if (!q)
-                    fail(r.query.isEmpty()
-                             ? "the column {" + r.name + "} is used but the report has no query"
-                             : "the query '" + r.query + "' of {" + r.query + "." + r.name +
-                                   "} is not in the report",
-                         at);
-                bool found = false;
-                for (const QString& c : q->columns)
-                    found = found || c.compare(r.name, Qt::CaseInsensitive) == 0;
-                if (!found)
-                    fail("the column '" + r.name + "' is not one of the columns of the query '" +
-                             q->name + "' (" + q->columns.join(", ") + ")",
-                         at);
-                break;
-            }
-            case Reference::Parameter:
-                if (!findByName(m_def.parameters, r.name))
-                    fail("the parameter {?" + r.name + "} is not in the report", at);
-                break;
-            case Reference::Formula:
-                if (!findByName(m_def.formulas, r.name))
-                    fail("the formula {@" + r.name + "} is not in the report", at);
-                break;
-            case Reference::Total:
-                if (!findByName(m_def.totals, r.name))
-                    fail("the total {#" + r.name + "} is not in the report", at);
-                break;
-            case Reference::Special: {
-                bool known = false;
-                for (const QString& s : kSpecials)
-                    known = known || s.compare(r.name, Qt::CaseInsensitive) == 0;
-                if (!known)
-                    fail("{!" + r.name + "} is not known (" + kSpecials.join(", ") + ")", at);
-                break;
-            }
-            }
-        }
-    }
-
-    void checkCycle(const FormulaDef& f, QStringList& path) {
-        if (path.contains(f.name.toUpper()))
-            fail("the formula '" + f.name + "' uses itself", f.line);
-        path << f.name.toUpper();
-        for (const Reference& r : f.expression.references())
-            if (r.kind == Reference::Formula)
-                checkCycle(*findByName(m_def.formulas, r.name), path);
-        path.removeLast();
     }
 
     QXmlStreamReader m_xml;
@@ -581,6 +478,9 @@ private:
 
 ReportDefinition DefinitionReader::read(const QByteArray& content, const QString& fileName,
                                         const QString& folder) {
+    if (content.size() > server::limits::kMaxInputLength)
+        throw ReportError(fileName + ": the file " +
+                          server::limits::tooLong(content.size(), "bytes") + ".");
     return Reader(content, fileName, folder).read();
 }
 

@@ -20,6 +20,7 @@ struct Reference {
     Kind kind = Column;
     QString query; // for a column: the query's name, "" for the detail query
     QString name;
+    int level = 0; // the levels of nesting around it in its expression
 };
 
 // Where an expression finds the values it refers to while a report renders.
@@ -31,7 +32,10 @@ public:
 
 // A formula of a report: references, text and number literals, `&` (joins
 // texts), `+ - * /`, parentheses and a few functions (Upper, Trim, Format,
-// Coalesce, IIf, IsEmpty). Parsed once when the report is opened.
+// Coalesce, IIf, IsEmpty). Parsed once when the report is opened. Its text
+// and its nesting are bounded as command text is (server::limits): a run of
+// operators is read and evaluated in one loop, and only parentheses, calls
+// and signs nest.
 class Expression {
 public:
     Expression() = default;
@@ -41,12 +45,15 @@ public:
     QVariant evaluate(const EvaluationContext& context) const;
     const QList<Reference>& references() const { return m_references; }
     bool isEmpty() const { return !m_root; }
+    // The deepest nesting of parentheses, calls and signs in it.
+    int depth() const { return m_depth; }
 
     struct Node;
 
 private:
     std::shared_ptr<const Node> m_root;
     QList<Reference> m_references;
+    int m_depth = 0;
 };
 
 // A value as text without a format: whole numbers without decimals, dates as mm/dd/yyyy.

@@ -6,6 +6,7 @@
 #include "reportengine/PrintService.h"
 #include "reportengine/Renderer.h"
 #include "reportengine/ReportError.h"
+#include "server/InputLimits.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -45,7 +46,8 @@ std::shared_ptr<Report> Report::open(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError("The report file " + QDir::toNativeSeparators(path) +
                           " cannot be opened: " + file.errorString());
-    const QByteArray content = file.readAll();
+    // One byte past the limit is enough for the reader to refuse a file too long.
+    const QByteArray content = file.read(server::limits::kMaxInputLength + 1);
 
     std::shared_ptr<Report> report(new Report);
     report->m_fileName = QFileInfo(path).absoluteFilePath();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, run and test.
 # Idempotent: when everything is already present it does nothing.
+# `install-deps.sh fuzz` also installs what scripts/fuzz.sh needs (clang,
+# libFuzzer and the sanitizers' runtime, the symbolizer for readable stacks).
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,9 @@ PACKAGES=(
   xvfb xauth poppler-utils
   fonts-dejavu-core
 )
+if [[ ${1:-} == fuzz ]]; then
+  PACKAGES+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

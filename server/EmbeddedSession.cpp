@@ -29,30 +29,20 @@ void EmbeddedSession::setDefaultDatabase(const QString& name) {
 }
 
 Result EmbeddedSession::run(const QString& text) {
-    QList<Token> tokens;
-    try {
-        tokens = Lexer::tokenize(text);
-    } catch (const Lexer::Failure& f) {
-        if (CommandParser::classify(Lexer::tokenize(text.left(f.position))) ==
-            CommandParser::Kind::ProcedureCall)
-            CommandParser::parseCall(text); // reports the problem with the procedure's name
-        throw Error(
-            QString("%1 at character %2 of the statement.").arg(f.problem).arg(f.position + 1),
-            text);
-    }
-    switch (CommandParser::classify(tokens)) {
+    // classify() refuses a text longer than the server reads (server::limits).
+    switch (CommandParser::classify(text)) {
     case CommandParser::Kind::Empty:
         throw Error("The command text is empty.", text);
     case CommandParser::Kind::PlainStatement:
-        return runStatement(text, tokens);
+        return runStatement(text);
     case CommandParser::Kind::ProcedureCall:
         break;
     }
-    return runProcedure(text, tokens);
+    return runProcedure(text);
 }
 
-Result EmbeddedSession::runStatement(const QString& text, const QList<Token>& tokens) {
-    const Translation t = Translator(*m_backend, m_defaultDatabase).translate(text, tokens);
+Result EmbeddedSession::runStatement(const QString& text) {
+    const Translation t = Translator(*m_backend, m_defaultDatabase).translate(text);
     try {
         Result r = m_backend->query(t.sql);
         r.sourceTable = t.sourceTable;
@@ -62,8 +52,8 @@ Result EmbeddedSession::runStatement(const QString& text, const QList<Token>& to
     }
 }
 
-Result EmbeddedSession::runProcedure(const QString& text, const QList<Token>& tokens) {
-    const ProcedureCall call = CommandParser::parseCall(text, tokens);
+Result EmbeddedSession::runProcedure(const QString& text) {
+    const ProcedureCall call = CommandParser::parseCall(text);
     const QString database = call.database.isEmpty() ? m_defaultDatabase : call.database;
     const ProcedureSpec* procedure = m_registry.find(database, call.name);
     if (!procedure)

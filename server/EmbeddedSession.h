@@ -1,7 +1,6 @@
 #pragma once
 
 #include "server/Backend.h"
-#include "server/Lexer.h"
 #include "server/ProcedureRegistry.h"
 #include "server/Session.h"
 
@@ -34,8 +33,8 @@ public:
     Backend& backend() { return *m_backend; }
 
 private:
-    Result runStatement(const QString& text, const QList<Token>& tokens);
-    Result runProcedure(const QString& text, const QList<Token>& tokens);
+    Result runStatement(const QString& text);
+    Result runProcedure(const QString& text);
 
     std::unique_ptr<Backend> m_backend;
     const ProcedureRegistry& m_registry;

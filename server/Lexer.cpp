@@ -12,90 +12,116 @@ bool isIdentifierPart(QChar c) {
     return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$';
 }
 
+// No backend takes a NUL inside a statement the same way; none is ever needed.
+void refuseNul(QStringView part, qsizetype offset) {
+    const qsizetype at = part.indexOf(QChar(0));
+    if (at >= 0)
+        throw Lexer::Failure{"The character U+0000 is not allowed", offset + at};
+}
+
 } // namespace
 
-QList<Token> Lexer::tokenize(const QString& text) {
-    QList<Token> tokens;
-    const int n = text.size();
-    int i = 0;
+Lexer::Lexer(QString text)
+    : m_text(std::move(text)) {}
+
+const Token& Lexer::peek(int ahead) {
+    while (m_ahead.size() <= ahead)
+        m_ahead << read();
+    return m_ahead[ahead];
+}
+
+Token Lexer::take() {
+    peek();
+    return m_ahead.takeFirst();
+}
+
+QString Lexer::readString(qsizetype& i) const {
+    const qsizetype start = i;
+    QString value;
+    ++i;
+    for (;;) {
+        const qsizetype quote = m_text.indexOf('\'', i);
+        if (quote < 0)
+            throw Failure{"Unclosed quotation mark", start};
+        const QStringView part = QStringView(m_text).sliced(i, quote - i);
+        refuseNul(part, i);
+        value += part;
+        i = quote + 1;
+        if (i < m_text.size() && m_text[i] == '\'') {
+            value += '\'';
+            ++i;
+            continue;
+        }
+        return value;
+    }
+}
+
+Token Lexer::read() {
+    const qsizetype n = m_text.size();
+    qsizetype& i = m_pos;
     while (i < n) {
-        const QChar c = text[i];
+        const QChar c = m_text[i];
+        const qsizetype start = i;
         if (c.isSpace()) {
             ++i;
             continue;
         }
-        const int start = i;
-        if (c == '-' && i + 1 < n && text[i + 1] == '-') {
-            while (i < n && text[i] != '\n')
-                ++i;
+        if (c == '-' && i + 1 < n && m_text[i + 1] == '-') {
+            const qsizetype end = m_text.indexOf('\n', i);
+            i = end < 0 ? n : end;
             continue;
         }
-        if (c == '/' && i + 1 < n && text[i + 1] == '*') {
-            const int end = text.indexOf("*/", i + 2);
+        if (c == '/' && i + 1 < n && m_text[i + 1] == '*') {
+            const qsizetype end = m_text.indexOf("*/", i + 2);
             if (end < 0)
                 throw Failure{"Unclosed comment", start};
             i = end + 2;
             continue;
         }
-        if (c == '\'') {
-            QString value;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == '\'') {
-                    if (i + 1 < n && text[i + 1] == '\'') {
-                        value += '\'';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text[i++];
-            }
-            if (!closed)
-                throw Failure{"Unclosed quotation mark", start};
-            tokens << Token{Token::Kind::String, value, start};
-            continue;
-        }
+        if (c == '\'')
+            return Token{Token::Kind::String, readString(i), start};
         if (c == '[' || c == '"') {
             const QChar close = c == '[' ? ']' : '"';
-            const int end = text.indexOf(close, i + 1);
+            const qsizetype end = m_text.indexOf(close, i + 1);
             if (end < 0)
                 throw Failure{c == '[' ? "Unclosed bracket" : "Unclosed quoted name", start};
-            tokens << Token{Token::Kind::QuotedIdentifier, text.mid(i + 1, end - i - 1), start};
+            const QString name = m_text.mid(i + 1, end - i - 1);
+            refuseNul(name, i + 1);
             i = end + 1;
-            continue;
+            return Token{Token::Kind::QuotedIdentifier, name, start};
         }
-        if (c.isDigit() || (c == '.' && i + 1 < n && text[i + 1].isDigit())) {
-            while (i < n && (text[i].isDigit() || text[i] == '.'))
+        if (c.isDigit() || (c == '.' && i + 1 < n && m_text[i + 1].isDigit())) {
+            // Digits with at most one decimal point; "1e5" or "12abc" is no number of ours.
+            while (i < n && m_text[i].isDigit())
                 ++i;
-            tokens << Token{Token::Kind::Number, text.mid(start, i - start), start};
-            continue;
+            if (i < n && m_text[i] == '.') {
+                ++i;
+                while (i < n && m_text[i].isDigit())
+                    ++i;
+            }
+            if (i < n && isIdentifierPart(m_text[i]))
+                throw Failure{"A number is directly followed by a letter", i};
+            return Token{Token::Kind::Number, m_text.mid(start, i - start), start};
         }
         if (isIdentifierStart(c)) {
-            while (i < n && isIdentifierPart(text[i]))
+            while (i < n && isIdentifierPart(m_text[i]))
                 ++i;
-            tokens << Token{Token::Kind::Identifier, text.mid(start, i - start), start};
-            continue;
+            return Token{Token::Kind::Identifier, m_text.mid(start, i - start), start};
         }
         static const QStringList twoCharSymbols{"<>", "!=", "<=", ">=", "||"};
-        const QString two = text.mid(i, 2);
+        const QString two = m_text.mid(i, 2);
         if (twoCharSymbols.contains(two)) {
-            tokens << Token{Token::Kind::Symbol, two, start};
             i += 2;
-            continue;
+            return Token{Token::Kind::Symbol, two, start};
         }
         static const QString oneCharSymbols = "(),.*=<>+-/%;";
         if (oneCharSymbols.contains(c)) {
-            tokens << Token{Token::Kind::Symbol, QString(c), start};
             ++i;
-            continue;
+            return Token{Token::Kind::Symbol, QString(c), start};
         }
         throw Failure{QString("Unexpected character '%1'").arg(c), start};
     }
-    return tokens;
+    return Token{Token::Kind::End, QString(), n};
 }
 
 } // namespace server

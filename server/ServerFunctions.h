@@ -3,19 +3,20 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace server {
 
 class Backend;
 
 // The database functions the client calls inside plain statements, defined by
 // the section's server as portable SQL expressions over its own tables.
-class ServerFunctions {
-public:
-    // The expression for DATABASE.name(args), or nothing when no such function exists.
-    static std::optional<QString> expand(const QString& database, const QString& name,
-                                         const QStringList& args, const Backend& dialect);
+struct ServerFunction {
+    QString database; // as in logicalDatabases()
+    QString name;
+    int arity;
+    QString (*expand)(const QStringList& args, const Backend& dialect);
+
+    // The function DATABASE.name (name without regard to case), or null.
+    static const ServerFunction* find(const QString& database, const QString& name);
 };
 
 } // namespace server

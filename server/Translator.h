@@ -1,7 +1,5 @@
 #pragma once
 
-#include "server/Lexer.h"
-
 #include <QString>
 
 namespace server {
@@ -20,14 +18,14 @@ struct Translation {
 // is found in the default database, [x] becomes a quoted name, TOP n becomes
 // LIMIT n, DELETE t becomes DELETE FROM t, ISNULL becomes COALESCE, GETDATE()
 // the server's local time, and the few database functions the client calls
-// expand to expressions of our own. Anything else it does not know is refused
-// with a server::Error; it never guesses.
+// expand to expressions of our own. It reads exactly the statements of
+// docs/command-grammar.md; anything else is refused with a server::Error
+// before any of it reaches the backend. It never guesses.
 class Translator {
 public:
     Translator(const Backend& dialect, QString defaultDatabase);
 
     Translation translate(const QString& text) const;
-    Translation translate(const QString& text, const QList<Token>& tokens) const;
 
 private:
     const Backend& m_dialect;

@@ -1,6 +1,7 @@
 #include "reportengine/Report.h"
 #include "reportengine/ReportError.h"
 #include "reportengine/ValueFormat.h"
+#include "server/InputLimits.h"
 #include "tests/reportengine/ReportFixture.h"
 #include "tests/support/Expect.h"
 
@@ -13,6 +14,34 @@ using testsupport::caught;
 using testsupport::reportXml;
 
 namespace {
+
+using server::limits::kMaxInputLength;
+using server::limits::kMaxNesting;
+
+QString repeated(const QString& piece, int times) {
+    QString out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Formulas f0 … fN-1, each built from the next one's reference.
+QString formulaChain(int n, const QString& body, const QString& last) {
+    QString out = "<formulas>\n";
+    for (int i = 0; i < n; ++i)
+        out += QString("<formula name=\"f%1\">%2</formula>\n")
+                   .arg(i)
+                   .arg(i + 1 < n ? QString(body).replace("NEXT", QString("{@f%1}").arg(i + 1))
+                                  : last);
+    return out + "</formulas>";
+}
+
+// An expression context where every reference stands for "x".
+class Constant final : public reportengine::EvaluationContext {
+public:
+    QVariant value(const reportengine::Reference&) const override { return "x"; }
+};
 
 // A definition that names everything once; the refusal cases change one part of it.
 const char* const kLinesQuery = R"(<parameters>
@@ -39,6 +68,12 @@ private slots:
     void parameterFieldsTakeValuesOfTheirType();
     void formats_data();
     void formats();
+    void boundsOfDefinitionsAndFormulas_data();
+    void boundsOfDefinitionsAndFormulas();
+    void longRunsOfOperatorsAreReadAndEvaluated_data();
+    void longRunsOfOperatorsAreReadAndEvaluated();
+    void numbersAsText_data();
+    void numbersAsText();
 };
 
 void tst_ReportDefinition::readsPageParametersTablesAndQueries() {
@@ -287,6 +322,123 @@ void tst_ReportDefinition::formats() {
     QFETCH(QString, format);
     QFETCH(QString, expected);
     QCOMPARE(reportengine::formatValue(value, format), expected);
+}
+
+void tst_ReportDefinition::boundsOfDefinitionsAndFormulas_data() {
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<QString>("problem");
+
+    const QString tooDeep = QString("nests too deeply at character %1 (at most %2 levels)")
+                                .arg(kMaxNesting + 1)
+                                .arg(kMaxNesting);
+    auto formula = [](const QString& text) {
+        return reportXml("<formulas>\n<formula name=\"f\">" + text + "</formula></formulas>");
+    };
+    QTest::newRow("a file one byte too long")
+        << reportXml("<!--" + QString(kMaxInputLength, 'x') + "-->").left(kMaxInputLength + 1)
+        << QString("Broken.rpt: the file is too long: %1 bytes (at most %2)")
+               .arg(kMaxInputLength + 1)
+               .arg(kMaxInputLength);
+    QTest::newRow("entities that grow without end")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE report [\n<!ENTITY a \"aaaaaaaaaa\">\n"
+           "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+           "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>\n<report title=\"&c;\"/>"
+        << "a report definition has no document type declaration";
+    QTest::newRow("10 000 nested parentheses")
+        << formula(repeated("(", 10000) + "1" + repeated(")", 10000)) << tooDeep;
+    QTest::newRow("10 000 nested calls")
+        << formula(repeated("Upper(", 10000) + "'a'" + repeated(")", 10000))
+        << QString("nests too deeply at character %1").arg(6 * kMaxNesting + 1);
+    QTest::newRow("10 000 signs") << formula(repeated("-", 10000) + "1") << tooDeep;
+    QTest::newRow("formulas used through 150 others")
+        << reportXml(formulaChain(150, "NEXT", "1"))
+        << "with the formulas it uses, nests too deeply (at most 100 levels)";
+    QTest::newRow("formulas that double at every step")
+        << reportXml(formulaChain(40, "NEXT &amp; NEXT", "'abc'"))
+        << "with the formulas it uses written out, is too long";
+    QTest::newRow("1 001 parameters")
+        << reportXml("<parameters>" + repeated("<parameter name=\"P\"/>", 1001) + "</parameters>")
+        << "a report has at most 1000 <parameter> elements in one list";
+    QTest::newRow("1 001 items in a band")
+        << reportXml("<detail height=\"9\">" +
+                     repeated("<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>", 1001) + "</detail>")
+        << "a report has at most 1000 items in a band";
+    QTest::newRow("101 groups") << reportXml(repeated("<group name=\"g\" on=\"1\"/>", 101))
+                                << QString("a report has at most %1 groups").arg(kMaxNesting);
+    QTest::newRow("10 000 nested elements")
+        << reportXml("<pageHeader height=\"9\"><text x=\"0\" y=\"0\" w=\"9\" h=\"9\">" +
+                     repeated("<b>", 10000) + repeated("</b>", 10000) + "</text></pageHeader>")
+        << "Broken.rpt, line 4:";
+    QTest::newRow("an image outside the report's folder")
+        << reportXml("<pageHeader height=\"9\"><image x=\"0\" y=\"0\" w=\"9\" h=\"9\" "
+                     "src=\"/dev/zero\"/></pageHeader>")
+        << "the image '/dev/zero' must be named relative to the report's folder";
+    QTest::newRow("an image above the report's folder")
+        << reportXml("<pageHeader height=\"9\"><image x=\"0\" y=\"0\" w=\"9\" h=\"9\" "
+                     "src=\"pictures/../../logo.png\"/></pageHeader>")
+        << "must be named relative to the report's folder";
+    QTest::newRow("a page longer than any paper")
+        << reportXml("", "<page width=\"8.5in\" height=\"99999999in\"/>")
+        << "'99999999in' is longer than a report's longest length, 200in";
+}
+
+void tst_ReportDefinition::boundsOfDefinitionsAndFormulas() {
+    QFETCH(QString, definition);
+    QFETCH(QString, problem);
+    testsupport::ReportFolder folder;
+    const QString path = folder.write("Broken.rpt", definition);
+    QElapsedTimer timer;
+    timer.start();
+    const auto error = caught<ReportError>([&] { Report::open(path); });
+    QVERIFY2(error, "the definition was accepted");
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    QVERIFY2(error->description().contains(problem), qPrintable(error->description().left(300)));
+}
+
+void tst_ReportDefinition::longRunsOfOperatorsAreReadAndEvaluated_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("20 000 texts joined")
+        << "{A}" + repeated(" & {A}", 19999) << QString(20000, 'x');
+    QTest::newRow("20 000 numbers added") << "1" + repeated(" + 1", 19999) << "20000";
+    QTest::newRow("operators of two precedences") << "2" + repeated(" * 3 - 5", 20000) + " & {A}"
+                                                  << "-299984x"; // 6 - 19 999 × 15 - 5
+    QTest::newRow("nesting at the limit")
+        << repeated("(", kMaxNesting) + "{A}" + repeated(")", kMaxNesting) << "x";
+}
+
+void tst_ReportDefinition::longRunsOfOperatorsAreReadAndEvaluated() {
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QElapsedTimer timer;
+    timer.start();
+    const auto expression = reportengine::Expression::parse(text);
+    QCOMPARE(reportengine::plainText(expression.evaluate(Constant())), value);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+}
+
+void tst_ReportDefinition::numbersAsText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("whole") << "6 * 7 & ''"
+                           << "42";
+    QTest::newRow("with decimals") << "-5 / 2 & ''"
+                                   << "-2.5";
+    // Beyond 64 bits a whole number was cast to an integer it does not fit
+    // (found by fuzzing).
+    QTest::newRow("whole beyond 64 bits") << "10000000000 * 10000000000 & ''"
+                                          << "100000000000000000000";
+    QTest::newRow("negative beyond 64 bits") << "-10000000000 * 10000000000 & ''"
+                                             << "-100000000000000000000";
+    QTest::newRow("too large for a number") << repeated("9", 400) + " & ''"
+                                            << "inf";
+}
+
+void tst_ReportDefinition::numbersAsText() {
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QCOMPARE(reportengine::plainText(reportengine::Expression::parse(text).evaluate(Constant())),
+             value);
 }
 
 QTEST_GUILESS_MAIN(tst_ReportDefinition)

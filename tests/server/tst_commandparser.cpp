@@ -1,5 +1,6 @@
 #include "server/CommandParser.h"
 #include "server/Error.h"
+#include "server/InputLimits.h"
 #include "tests/support/Expect.h"
 
 #include <QtTest>
@@ -76,6 +77,13 @@ void tst_CommandParser::callShapes_data() {
     QTest::newRow("blanks and a line break") << "  REPORTS..spGlobal_DumpChargeSlip\n 'a' ,  'b'  "
                                              << "REPORTS"
                                              << "spGlobal_DumpChargeSlip" << QStringList{"a", "b"};
+    const QString longText(server::limits::kMaxInputLength - 20, 'x');
+    QTest::newRow("a long result text") << "spX '" + longText + "'"
+                                        << ""
+                                        << "spX" << QStringList{longText};
+    QTest::newRow("as many values as a call takes")
+        << "spX " + QStringList(CommandParser::kMaxValues, "NULL").join(',') << ""
+        << "spX" << QStringList(CommandParser::kMaxValues, "<NULL>");
 }
 
 void tst_CommandParser::callShapes() {
@@ -106,6 +114,13 @@ void tst_CommandParser::malformedCalls_data() {
                                         << "unexpected 'abc'";
     QTest::newRow("missing name after dots") << "RADIOLOGY.. '1'"
                                              << "a name was expected";
+    QTest::newRow("too many name parts") << "RADIOLOGY.dbo.x.spX '1'"
+                                         << "the name has too many parts";
+    QTest::newRow("a number running into a word") << "spMammo_LoadRequest 12abc"
+                                                  << "A number is directly followed by a letter";
+    QTest::newRow("more values than any call takes")
+        << "spX " + QStringList(CommandParser::kMaxValues + 1, "'1'").join(',')
+        << QString("more than %1 values").arg(CommandParser::kMaxValues);
 }
 
 void tst_CommandParser::malformedCalls() {
@@ -139,7 +154,7 @@ void tst_CommandParser::classification_data() {
 void tst_CommandParser::classification() {
     QFETCH(QString, text);
     QFETCH(int, kind);
-    QCOMPARE(int(CommandParser::classify(server::Lexer::tokenize(text))), kind);
+    QCOMPARE(int(CommandParser::classify(text)), kind);
 }
 
 QTEST_GUILESS_MAIN(tst_CommandParser)

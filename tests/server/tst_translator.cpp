@@ -71,6 +71,8 @@ private slots:
     void valuesRoundTripExactly();
 
 private:
+    QStringList fingerprint();
+
     std::unique_ptr<testsupport::TestDatabase> m_db;
     std::unique_ptr<server::EmbeddedSession> m_session;
 };
@@ -208,6 +210,56 @@ void tst_Translator::systemStatements_data() {
     QTest::newRow("other user's slip lines kept")
         << "select UserID, ItemID from REPORTS..tbChargeSlip" << all << row("E2|MM001") << 0
         << false;
+
+    // Every shape of the grammar, on both backends.
+    QTest::newRow("join with aliases")
+        << "select m.RequestNum, p.HospNum from RADIOLOGY..tbMammoMaster m inner join "
+           "PATIENT_DATA..tbPatient as p on p.IDNum = m.IdNum where m.RequestNum = '1001'"
+        << all << row("1001|H1") << 0 << false;
+    QTest::newRow("left join without a match")
+        << "select r.RoomID, k.Percentage from Build_file..tbcoroom r left outer join "
+           "Build_file..tbcoMarkup k on k.MarkupID = 99 where r.RoomID = '201'"
+        << all << row("201|<NULL>") << 0 << false;
+    QTest::newRow("group and having")
+        << "select RoomID, count(*) [n] from PATIENT_DATA..tbPatient group by RoomID having "
+           "count(*) > 1"
+        << all << row("201|3") << 0 << false;
+    QTest::newRow("union all")
+        << "select HospNum from PATIENT_DATA..tbMaster where HospNum = 'H1' union all select "
+           "HospNum from PATIENT_DATA..tbCashPatient order by HospNum"
+        << all << QStringList{"H1", "W0000007"} << 0 << true;
+    QTest::newRow("distinct") << "select distinct RoomID from PATIENT_DATA..tbPatient" << all
+                              << row("201") << 0 << false;
+    QTest::newRow("count of distinct values")
+        << "select count(distinct HospNum) [n] from PATIENT_DATA..tbPatient" << all << row("2") << 0
+        << false;
+    QTest::newRow("between, not in, like")
+        << "select IDNum from PATIENT_DATA..tbPatient where AdmissionDate between '2026-11-01' "
+           "and '2026-12-31' and IDNum not in ('A2', 'A9') and HospNum like 'H%' and not "
+           "IDNum = 'A3'"
+        << all << row("A1") << 0 << false;
+    QTest::newRow("case on a value")
+        << "select code, case code when '8X10' then 'small' else 'large' end as size from "
+           "radiology..tbmammofilm order by code"
+        << all << QStringList{"10X12|large", "8X10|small"} << 0 << true;
+    QTest::newRow("case on conditions, arithmetic, joined text")
+        << "select LastName || ', ' || FirstName as n, 2 * (3 + 4) % 5 as k, case when "
+           "HospNum is not null and (1 = 2 or 2 >= 2) then 'yes' end as c from "
+           "PATIENT_DATA..tbMaster where HospNum = 'H2'"
+        << all << row("LIM, RITA|4|yes") << 0 << false;
+    QTest::newRow("TOP in parentheses")
+        << "select top (1) code from radiology..tbmammofilm order by code desc" << all
+        << row("8X10") << 0 << false;
+    QTest::newRow("a known function in brackets")
+        << "select [IsNull](MedicareType, 'none') as t from PATIENT_DATA..tbPatient where "
+           "IDNum = 'A2'"
+        << all << row("none") << 0 << false;
+    QTest::newRow("insert of several rows without INTO")
+        << "INSERT REPORTS..tbChargeSlip (UserID, ItemID) VALUES ('E9', 'A'), ('E9', 'B')" << all
+        << QStringList{} << 2 << false;
+    QTest::newRow("delete without FROM")
+        << "DELETE REPORTS..tbChargeSlip WHERE UserID = 'E9' AND ItemID <> 'Z'" << all
+        << QStringList{} << 2 << false;
 }
 
 void tst_Translator::systemStatements() {
@@ -279,17 +331,55 @@ void tst_Translator::refusedStatements_data() {
                                     << "Unclosed quotation mark";
     QTest::newRow("unbalanced parentheses") << "select count(* from tbMammoSlip"
                                             << "parenthesis";
+
+    // What a hostile workstation tried; each runs on one backend or the other
+    // when it reaches it.
+    QTest::newRow("engine function in brackets") << "select [sqlite_version]() [v] from tbMammoSlip"
+                                                 << "'sqlite_version' is not known";
+    QTest::newRow("sleeping server") << "select [pg_sleep](3) as x"
+                                     << "'pg_sleep' is not known";
+    QTest::newRow("server process") << "select [pg_stat_get_backend_pid](1) as x"
+                                    << "'pg_stat_get_backend_pid' is not known";
+    QTest::newRow("password rows copied")
+        << "INSERT INTO REPORTS..tbChargeSlip (UserID, ItemID) SELECT EmployeeID, LastName "
+           "FROM PASSWORD..tbPasswordMain"
+        << "INSERT is understood only with VALUES";
+    QTest::newRow("new table from a select")
+        << "select * into RADIOLOGY..tbLeak from PASSWORD..tbPasswordMain"
+        << "SELECT … INTO is not understood";
+    QTest::newRow("who the server runs as") << "select current_user as u"
+                                            << "'current_user' is a reserved word";
+    QTest::newRow("server's schema") << "select RefNum, CURRENT_SCHEMA from tbMammoSlip"
+                                     << "'CURRENT_SCHEMA' is a reserved word";
+    QTest::newRow("stacked write") << "select 1 as x; delete from RADIOLOGY..tbMammoMaster"
+                                   << "only one statement";
+    QTest::newRow("update returning") << "update tbMammoSlip set RefNum = 1 returning RefNum"
+                                      << "'returning' at character";
 }
 
 void tst_Translator::refusedStatements() {
     QFETCH(QString, text);
     QFETCH(QString, problem);
+    const QStringList before = fingerprint();
+    QElapsedTimer timer;
+    timer.start();
     const auto e = testsupport::caught<server::Error>([&] { m_session->run(text); });
     QVERIFY2(e, "the statement was run");
+    QVERIFY2(timer.elapsed() < 1000, "the statement reached the server");
     QVERIFY2(e->description().contains(problem), qPrintable(e->description()));
     QCOMPARE(e->command(), text);
     // Nothing was changed by a refused statement.
-    QCOMPARE(rowTexts(m_session->run("select RefNum from tbMammoSlip")), QStringList{"1234"});
+    QCOMPARE(fingerprint(), before);
+}
+
+// What a refused statement could have changed.
+QStringList tst_Translator::fingerprint() {
+    QStringList state = rowTexts(m_session->run("select RefNum from tbMammoSlip"));
+    for (const char* table :
+         {"REPORTS..tbChargeSlip", "RADIOLOGY..tbMammoMaster", "PASSWORD..tbPasswordMain"})
+        state << rowTexts(m_session->run(QString("select count(*) [n] from %1").arg(table)));
+    state << QString("tbLeak %1").arg(m_session->backend().tableExists("RADIOLOGY", "tbLeak"));
+    return state;
 }
 
 void tst_Translator::valuesRoundTripExactly() {
