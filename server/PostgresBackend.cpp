@@ -25,6 +25,11 @@ PostgresBackend::PostgresBackend(const QString& url, Mode mode)
 
     QSqlQuery q(db);
     q.exec("SET client_min_messages = WARNING");
+    // Statements carry their values as quoted literals: a backslash in a value
+    // must stay a backslash whatever the server's configuration says, never
+    // end the literal.
+    if (!q.exec("SET standard_conforming_strings = on"))
+        fail("The database server could not be prepared", q.lastError().text(), "SET");
     if (mode == Mode::CreateIfMissing) {
         for (const QString& name : logicalDatabases())
             if (!q.exec("CREATE SCHEMA IF NOT EXISTS " + name))

@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QtEndian>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -66,6 +69,18 @@ bool hotJournalNames(const QString& journal, const QString& master) {
                QFileInfo(master).canonicalFilePath();
 }
 
+// SQLite takes a double-quoted name that names no column for a string, so a
+// mistyped [Column] would read as its own text instead of failing as it does
+// on PostgreSQL. Names in double quotes are names only.
+void refuseQuotedStrings(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw Error("The embedded database's driver is not the expected one.");
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
+
 } // namespace
 
 bool SqliteBackend::folderHoldsDatabase(const QString& folder) {
@@ -92,6 +107,7 @@ SqliteBackend::SqliteBackend(const QString& target, Mode mode)
         fail("The embedded database could not be opened", db.lastError().text(), target);
 
     const QString preparing = "The embedded database could not be prepared";
+    refuseQuotedStrings(db);
     run("PRAGMA foreign_keys = ON", preparing);
     run("PRAGMA main.journal_mode = DELETE", preparing);
     run("PRAGMA main.synchronous = FULL", preparing);

@@ -179,6 +179,10 @@ void tst_ServerGate::refusedTextNeverReachesTheBackend_data() {
                                           << "an empty name at character 8";
     QTest::newRow("NUL inside a string") << QString("select 'a") + QChar(0) + "' as x"
                                          << "The character U+0000 is not allowed";
+    // No column keeps a NUL: a procedure's value is refused before any is written.
+    QTest::newRow("NUL inside a procedure's value")
+        << QString("REPORTS..spGlobal_DumpChargeSlip 'AB") + QChar(0) + "C'"
+        << "The character U+0000 is not allowed";
 }
 
 void tst_ServerGate::refusedTextNeverReachesTheBackend() {

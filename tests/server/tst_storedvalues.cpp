@@ -286,8 +286,6 @@ void tst_StoredValues::textsAreCheckedAgainstTheirColumns_data() {
          true,
          {}},
         {"and its 151st is refused", kSlipDescription, emoji.repeated(151), false, "has 151."},
-        {"a NUL inside", kSlipDescription, QString("AB") + QChar(0) + "C", false,
-         "Description contains a NUL character"},
         {"a charge's item code", kChargeItem, QString(21, 'M'), false,
          "ItemID is longer than 20 characters"},
         {"a request's doctor", kRequestDoctor, QString(21, 'D'), false,

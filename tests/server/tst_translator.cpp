@@ -69,6 +69,8 @@ private slots:
     void refusedStatements_data();
     void refusedStatements();
     void valuesRoundTripExactly();
+    void aBackslashNeverEndsAValue();
+    void aMistypedBracketedColumnFailsOnEveryBackend();
 
 private:
     QStringList fingerprint();
@@ -397,6 +399,37 @@ void tst_Translator::valuesRoundTripExactly() {
     QCOMPARE(rowTexts(apostrophe), QStringList{"H1"});
     QCOMPARE(rowTexts(m_session->run("select count(*) [n] from RADIOLOGY..tbMammoMaster")),
              QStringList{"2"});
+}
+
+// Values travel as quoted literals. A server configured to read backslash
+// escapes would end the literal at "\'": the section's connection reads
+// literals the standard way whatever the server's setting.
+void tst_Translator::aBackslashNeverEndsAValue() {
+    if (m_db->target().startsWith("postgresql://")) {
+        const QString name = m_session->backend().scalar("SELECT current_database()").toString();
+        m_session->backend().exec("ALTER DATABASE \"" + name +
+                                  "\" SET standard_conforming_strings = off");
+    }
+    std::unique_ptr<server::EmbeddedSession> session = m_db->open();
+    const QString hostile = "A\\' OR HospNum <> '' --";
+    QString doubled = hostile;
+    doubled.replace("'", "''");
+    session->run("UPDATE PATIENT_DATA..tbMaster set MiddleName = '" + doubled +
+                 "' where HospNum = 'H2'");
+    QCOMPARE(rowTexts(session->run("select HospNum, MiddleName from PATIENT_DATA..tbMaster "
+                                   "where MiddleName = '" +
+                                   doubled + "'")),
+             QStringList{"H2|" + hostile});
+}
+
+// SQLite would read a double-quoted name that names no column as a text;
+// PostgreSQL refuses it. Both refuse it here.
+void tst_Translator::aMistypedBracketedColumnFailsOnEveryBackend() {
+    const auto e = testsupport::caught<server::Error>(
+        [&] { m_session->run("select [NoSuchColumn] from tbMammoSlip"); });
+    QVERIFY2(e, "a column that does not exist was read");
+    QVERIFY2(e->description().contains("NoSuchColumn", Qt::CaseInsensitive),
+             qPrintable(e->description()));
 }
 
 QTEST_GUILESS_MAIN(tst_Translator)
