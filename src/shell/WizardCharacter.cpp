@@ -99,7 +99,6 @@ public:
     QLabel* balloon() const { return m_balloon; }
     bool usesFile() const { return m_svg != nullptr; }
     QString animation() const { return m_animation; }
-    bool translucent() const { return m_translucent; }
 
     // Without translucency the window is cut to what is drawn: the wizard as
     // it stands in this frame and the balloon while it shows.
