@@ -4,6 +4,11 @@ namespace server {
 
 namespace {
 
+// Only the digits 0 to 9 make a number: the engines read no other script's.
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 bool isIdentifierStart(QChar c) {
     return c.isLetter() || c == '_' || c == '@' || c == '#';
 }
@@ -90,13 +95,13 @@ Token Lexer::read() {
             i = end + 1;
             return Token{Token::Kind::QuotedIdentifier, name, start};
         }
-        if (c.isDigit() || (c == '.' && i + 1 < n && m_text[i + 1].isDigit())) {
+        if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(m_text[i + 1]))) {
             // Digits with at most one decimal point; "1e5" or "12abc" is no number of ours.
-            while (i < n && m_text[i].isDigit())
+            while (i < n && isDigit(m_text[i]))
                 ++i;
             if (i < n && m_text[i] == '.') {
                 ++i;
-                while (i < n && m_text[i].isDigit())
+                while (i < n && isDigit(m_text[i]))
                     ++i;
             }
             if (i < n && isIdentifierPart(m_text[i]))

@@ -179,6 +179,11 @@ void tst_ServerGate::refusedTextNeverReachesTheBackend_data() {
                                           << "an empty name at character 8";
     QTest::newRow("NUL inside a string") << QString("select 'a") + QChar(0) + "' as x"
                                          << "The character U+0000 is not allowed";
+    // Digits of another script are no number to either engine (found by fuzzing).
+    QTest::newRow("a digit of another script after a point")
+        << QString::fromUtf8("select.\u06f4*r") << "character";
+    QTest::newRow("a number of another script")
+        << QString::fromUtf8("select \u0664\u0662 as x") << "character";
     // No column keeps a NUL: a procedure's value is refused before any is written.
     QTest::newRow("NUL inside a procedure's value")
         << QString("REPORTS..spGlobal_DumpChargeSlip 'AB") + QChar(0) + "C'"
