@@ -18,14 +18,6 @@ namespace {
 using server::limits::kMaxInputLength;
 using server::limits::kMaxNesting;
 
-QString repeated(const QString& piece, int times) {
-    QString out;
-    out.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 // Formulas f0 … fN-1, each built from the next one's reference.
 QString formulaChain(int n, const QString& body, const QString& last) {
     QString out = "<formulas>\n";
@@ -345,11 +337,11 @@ void tst_ReportDefinition::boundsOfDefinitionsAndFormulas_data() {
            "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>\n<report title=\"&c;\"/>"
         << "a report definition has no document type declaration";
     QTest::newRow("10 000 nested parentheses")
-        << formula(repeated("(", 10000) + "1" + repeated(")", 10000)) << tooDeep;
+        << formula(QString("(").repeated(10000) + "1" + QString(")").repeated(10000)) << tooDeep;
     QTest::newRow("10 000 nested calls")
-        << formula(repeated("Upper(", 10000) + "'a'" + repeated(")", 10000))
+        << formula(QString("Upper(").repeated(10000) + "'a'" + QString(")").repeated(10000))
         << QString("nests too deeply at character %1").arg(6 * kMaxNesting + 1);
-    QTest::newRow("10 000 signs") << formula(repeated("-", 10000) + "1") << tooDeep;
+    QTest::newRow("10 000 signs") << formula(QString("-").repeated(10000) + "1") << tooDeep;
     QTest::newRow("formulas used through 150 others")
         << reportXml(formulaChain(150, "NEXT", "1"))
         << "with the formulas it uses, nests too deeply (at most 100 levels)";
@@ -357,17 +349,20 @@ void tst_ReportDefinition::boundsOfDefinitionsAndFormulas_data() {
         << reportXml(formulaChain(40, "NEXT &amp; NEXT", "'abc'"))
         << "with the formulas it uses written out, is too long";
     QTest::newRow("1 001 parameters")
-        << reportXml("<parameters>" + repeated("<parameter name=\"P\"/>", 1001) + "</parameters>")
+        << reportXml("<parameters>" + QString("<parameter name=\"P\"/>").repeated(1001) +
+                     "</parameters>")
         << "a report has at most 1000 <parameter> elements in one list";
     QTest::newRow("1 001 items in a band")
         << reportXml("<detail height=\"9\">" +
-                     repeated("<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>", 1001) + "</detail>")
+                     QString("<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>").repeated(1001) +
+                     "</detail>")
         << "a report has at most 1000 items in a band";
-    QTest::newRow("101 groups") << reportXml(repeated("<group name=\"g\" on=\"1\"/>", 101))
+    QTest::newRow("101 groups") << reportXml(QString("<group name=\"g\" on=\"1\"/>").repeated(101))
                                 << QString("a report has at most %1 groups").arg(kMaxNesting);
     QTest::newRow("10 000 nested elements")
         << reportXml("<pageHeader height=\"9\"><text x=\"0\" y=\"0\" w=\"9\" h=\"9\">" +
-                     repeated("<b>", 10000) + repeated("</b>", 10000) + "</text></pageHeader>")
+                     QString("<b>").repeated(10000) + QString("</b>").repeated(10000) +
+                     "</text></pageHeader>")
         << "Broken.rpt, line 4:";
     QTest::newRow("an image outside the report's folder")
         << reportXml("<pageHeader height=\"9\"><image x=\"0\" y=\"0\" w=\"9\" h=\"9\" "
@@ -399,12 +394,13 @@ void tst_ReportDefinition::longRunsOfOperatorsAreReadAndEvaluated_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
     QTest::newRow("20 000 texts joined")
-        << "{A}" + repeated(" & {A}", 19999) << QString(20000, 'x');
-    QTest::newRow("20 000 numbers added") << "1" + repeated(" + 1", 19999) << "20000";
-    QTest::newRow("operators of two precedences") << "2" + repeated(" * 3 - 5", 20000) + " & {A}"
-                                                  << "-299984x"; // 6 - 19 999 × 15 - 5
+        << "{A}" + QString(" & {A}").repeated(19999) << QString(20000, 'x');
+    QTest::newRow("20 000 numbers added") << "1" + QString(" + 1").repeated(19999) << "20000";
+    QTest::newRow("operators of two precedences")
+        << "2" + QString(" * 3 - 5").repeated(20000) + " & {A}"
+        << "-299984x"; // 6 - 19 999 × 15 - 5
     QTest::newRow("nesting at the limit")
-        << repeated("(", kMaxNesting) + "{A}" + repeated(")", kMaxNesting) << "x";
+        << QString("(").repeated(kMaxNesting) + "{A}" + QString(")").repeated(kMaxNesting) << "x";
 }
 
 void tst_ReportDefinition::longRunsOfOperatorsAreReadAndEvaluated() {
@@ -430,7 +426,7 @@ void tst_ReportDefinition::numbersAsText_data() {
                                           << "100000000000000000000";
     QTest::newRow("negative beyond 64 bits") << "-10000000000 * 10000000000 & ''"
                                              << "-100000000000000000000";
-    QTest::newRow("too large for a number") << repeated("9", 400) + " & ''"
+    QTest::newRow("too large for a number") << QString("9").repeated(400) + " & ''"
                                             << "inf";
 }
 

@@ -27,14 +27,6 @@ server::ProcedureRegistry echoRegistry() {
     return r;
 }
 
-QString repeated(const QString& piece, int times) {
-    QString out;
-    out.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 } // namespace
 
 // The embedded server is the section's only gate to the data: what it does not
@@ -258,26 +250,29 @@ void tst_ServerGate::deepOrLongTextIsRefusedQuickly_data() {
     QTest::addColumn<QString>("problem");
 
     auto calls = [](int n) {
-        return "select " + repeated("ISNULL(", n) + "1" + repeated(", 2)", n) + " as x";
+        return "select " + QString("ISNULL(").repeated(n) + "1" + QString(", 2)").repeated(n) +
+               " as x";
     };
     QTest::newRow("5 000 nested calls") << calls(5000) << "nests too deeply";
     QTest::newRow("20 000 nested calls") << calls(20000) << "nests too deeply";
     QTest::newRow("10 000 nested parentheses")
-        << "select " + repeated("(", 10000) + "1" + repeated(")", 10000) + " as x"
+        << "select " + QString("(").repeated(10000) + "1" + QString(")").repeated(10000) + " as x"
         << QString("The command text nests too deeply at character %1 (at most %2 levels)")
                .arg(7 + kMaxNesting + 1)
                .arg(kMaxNesting);
     QTest::newRow("NOT upon NOT") << "select RefNum from tbMammoSlip where " +
-                                         repeated("not ", 5000) + "RefNum = 1"
+                                         QString("not ").repeated(5000) + "RefNum = 1"
                                   << "nests too deeply";
-    QTest::newRow("sign upon sign") << "select " + repeated("- ", 5000) + "1 as x"
+    QTest::newRow("sign upon sign") << "select " + QString("- ").repeated(5000) + "1 as x"
                                     << "nests too deeply";
-    QTest::newRow("CASE in CASE") << "select " + repeated("case when RefNum = 1 then ", 5000) +
-                                         "1" + repeated(" end", 5000) + " as x from tbMammoSlip"
+    QTest::newRow("CASE in CASE") << "select " +
+                                         QString("case when RefNum = 1 then ").repeated(5000) +
+                                         "1" + QString(" end").repeated(5000) +
+                                         " as x from tbMammoSlip"
                                   << "nests too deeply";
     QTest::newRow("database functions in each other")
-        << "select " + repeated("LABORATORY.DBO.fn_LabCanPost(", 5000) + "'A1'" +
-               repeated(")", 5000) + " as x"
+        << "select " + QString("LABORATORY.DBO.fn_LabCanPost(").repeated(5000) + "'A1'" +
+               QString(")").repeated(5000) + " as x"
         << "nests too deeply";
     QTest::newRow("statement one character too long")
         << "select '" + QString(kMaxInputLength - 13, 'x') + "' as x"
@@ -309,15 +304,17 @@ void tst_ServerGate::textWithinTheBoundsIsRead_data() {
     QTest::addColumn<int>("statements");
 
     QTest::newRow("parentheses at the limit")
-        << "select " + repeated("(", kMaxNesting) + "1" + repeated(")", kMaxNesting) + " as x" << 1;
+        << "select " + QString("(").repeated(kMaxNesting) + "1" +
+               QString(")").repeated(kMaxNesting) + " as x"
+        << 1;
     QTest::newRow("a long result text as a procedure value")
         << "spTest_Echo '" + QString(kMaxInputLength - 14, 'x') + "'"
         << 2; // the procedure's own transaction: BEGIN and COMMIT
     QTest::newRow("a megabyte of terms, read in one pass")
-        << "select 1" + repeated(" + 1", int((kMaxInputLength - 20) / 4)) + " as x" << 1;
-    QTest::newRow("a long list of values")
-        << "select RefNum from tbMammoSlip where RefNum in (" + repeated("'x', ", 100000) + "'y')"
-        << 1;
+        << "select 1" + QString(" + 1").repeated(int((kMaxInputLength - 20) / 4)) + " as x" << 1;
+    QTest::newRow("a long list of values") << "select RefNum from tbMammoSlip where RefNum in (" +
+                                                  QString("'x', ").repeated(100000) + "'y')"
+                                           << 1;
 }
 
 void tst_ServerGate::textWithinTheBoundsIsRead() {
