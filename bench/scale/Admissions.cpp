@@ -44,11 +44,6 @@ void addType(server::BulkTable& types, ScaleRandom& random, std::string_view id,
         types.add({id, std::string_view(r < 92 ? "1" : "2")});
 }
 
-std::string_view clerkOf(ScaleRandom& random) {
-    static constexpr std::string_view clerks[] = {"10021", "10022", "10023", "10024", "10025"};
-    return random.pick(clerks);
-}
-
 } // namespace
 
 void fillAdmissions(ScaleContext& context) {
@@ -117,7 +112,7 @@ void fillAdmissions(ScaleContext& context) {
                 {id, hosp, clock.stamp(noticed), clock.stamp(noticed - 1800), random.pick(nurses()),
                  std::string_view(random.percent(70) ? "MAY GO HOME" : "HOME AGAINST ADVICE"),
                  mammoCleared ? server::BulkValue(clock.stamp(mammoAt)) : server::kBulkNull,
-                 mammoCleared ? server::BulkValue(clerkOf(random)) : server::kBulkNull,
+                 mammoCleared ? server::BulkValue(random.pick(clerks())) : server::kBulkNull,
                  mammoCleared ? server::BulkValue(std::string_view("NO PENDING EXAMS"))
                               : server::kBulkNull,
                  endoCleared ? server::BulkValue(clock.stamp(endoAt)) : server::kBulkNull,

@@ -154,6 +154,12 @@ constexpr User kUsers[] = {
     {"10061", "BILLING CLERK", true, true, true}, {"10071", "SUPERVISOR", false, true, false},
 };
 
+constexpr std::string_view kClerks[] = {"10021", "10022", "10023", "10024",
+                                        "10025", "10031", "10032"};
+constexpr std::string_view kSupervisors[] = {"10031", "10032"};
+constexpr std::string_view kTechnologists[] = {"10051", "10052", "10053", "10054"};
+constexpr std::string_view kReaders[] = {"10041", "10042", "10043"};
+
 } // namespace
 
 std::span<const Exam> exams() {
@@ -211,6 +217,18 @@ std::span<const Reading> readings() {
 }
 std::span<const User> users() {
     return kUsers;
+}
+std::span<const std::string_view> clerks() {
+    return kClerks;
+}
+std::span<const std::string_view> supervisors() {
+    return kSupervisors;
+}
+std::span<const std::string_view> technologists() {
+    return kTechnologists;
+}
+std::span<const std::string_view> readers() {
+    return kReaders;
 }
 
 } // namespace scale

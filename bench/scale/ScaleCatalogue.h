@@ -92,4 +92,10 @@ struct User {
 std::span<const User> users();
 constexpr std::string_view kSectionDept = "27";
 
+// The users who do each kind of the section's work in the data.
+std::span<const std::string_view> clerks();      // save requests, clear discharge notices
+std::span<const std::string_view> supervisors(); // cancel requests
+std::span<const std::string_view> technologists();
+std::span<const std::string_view> readers(); // radiologists who encode their results
+
 } // namespace scale

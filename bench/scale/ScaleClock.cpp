@@ -29,6 +29,16 @@ qint64 ScaleClock::officeTime(ScaleRandom& random, int day) const {
     return day * kDay + 7 * kHour + random.below(12 * kHour);
 }
 
+qint64 ScaleClock::laterAtOffice(ScaleRandom& random, qint64 t, qint64 least, qint64 most) const {
+    qint64 later = t + random.between(least, most);
+    const qint64 hour = later % kDay / kHour;
+    if (hour < 7 || hour >= 19) {
+        const qint64 morning = (later / kDay + (hour >= 19 ? 1 : 0)) * kDay + 7 * kHour;
+        later = morning + random.below(2 * kHour);
+    }
+    return std::max(std::min(later, now() - 1), t + 1);
+}
+
 std::vector<qint64> ScaleClock::spread(ScaleRandom& random, qint64 count) const {
     // Today has its day's share, and a few even when the data is small.
     const qint64 today = std::min(count, std::max(count / m_days, std::min<qint64>(count / 10, 5)));

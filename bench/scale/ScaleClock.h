@@ -33,6 +33,10 @@ public:
     // the early morning on today (before now()).
     qint64 officeTime(ScaleRandom& random, int day) const;
 
+    // A moment some LEAST to MOST seconds after T, in office hours (the next
+    // morning when it would fall outside them), and before now.
+    qint64 laterAtOffice(ScaleRandom& random, qint64 t, qint64 least, qint64 most) const;
+
     // COUNT moments spread evenly over the days, each at office hours, in
     // time order: what is numbered as it happens keeps its numbers in the
     // order of its dates. Today has its share, and at least a few.

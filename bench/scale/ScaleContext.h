@@ -132,7 +132,7 @@ public:
     std::vector<WalkIn> walkIns;
     std::vector<Admission> admissions;
     std::vector<Visit> visits;
-    // Made by the request family.
+    // Made by the request family; the counters go on from the last numbers.
     std::vector<RequestRecord> requests;
     qint64 lastSlip = 0;
     qint64 lastAssessment = 0;
