@@ -104,8 +104,9 @@ void fillAdmissions(ScaleContext& context) {
             const qint64 noticed = a.discharged >= 0 ? a.discharged - 3 * Clock::kHour
                                                      : now - random.below(2 * Clock::kHour);
             const bool settled = a.discharged >= 0 && now - a.discharged > 2 * Clock::kDay;
-            const bool mammoCleared = random.percent(settled ? 97 : 40);
-            const bool endoCleared = random.percent(settled ? 90 : 30);
+            // The sections clear nearly every notice within a day or two.
+            const bool mammoCleared = random.perMille(settled ? 998 : 400);
+            const bool endoCleared = random.perMille(settled ? 990 : 300);
             const qint64 mammoAt = std::min(noticed + random.between(1200, 7200), now - 1);
             const qint64 endoAt = std::min(noticed + random.between(1200, 10800), now - 1);
             notices.add(
