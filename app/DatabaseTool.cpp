@@ -1,4 +1,5 @@
 #include "app/DatabaseTool.h"
+#include "app/ScaleCommand.h"
 #include "app/UserCommands.h"
 
 #include "server/Backend.h"
@@ -37,6 +38,10 @@ Commands
                            run command text exactly as the client sends it, e.g.
                            mammo-db sql @demo "select * from PATIENT_DATA..tbHospitalInfo"
                            and print the rows as a table (or CSV with --csv)
+  scale TARGET [--patients N] [--years Y] [--seed S] [--today yyyy-MM-dd]
+                           create a new database and fill it with hospital-scale data
+                           (by default 1 000 000 patients over 5 years up to today,
+                           seed 1; progress on standard error; docs/scale-data.md)
   version TARGET           print the schema version of the database
   --help                   this text
 
@@ -157,6 +162,8 @@ int runDatabaseTool(const QStringList& arguments, QTextStream& out, QTextStream&
             out << server::schemaVersion(*backend) << '\n';
             return 0;
         }
+        if (command == "scale")
+            return runScaleCommand(target, args, out, err);
         if (command == "user" && !args.isEmpty()) {
             // "user ACTION TARGET ...": the action comes before the target.
             const QString action = targetWord;

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-svg-dev qt6-speech-dev qt6-speech-flite-plugin
   libgl-dev libsodium-dev libsqlite3-dev libxcb1-dev
-  postgresql
+  postgresql libpq-dev
   xvfb xauth poppler-utils
   fonts-dejavu-core
 )

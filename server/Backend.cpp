@@ -6,6 +6,7 @@
 #include "server/SqliteBackend.h"
 
 #include <QDateTime>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -45,6 +46,10 @@ Backend::~Backend() {
 
 QSqlDatabase Backend::database() const {
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+QVariant Backend::driverHandle() const {
+    return database().driver()->handle();
 }
 
 void Backend::fail(const QString& what, const QString& driverText, const QString& sql) const {

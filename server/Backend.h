@@ -60,6 +60,10 @@ public:
     virtual QString concat(const QStringList& parts) const; // string concatenation
     virtual bool tableExists(const QString& database, const QString& table) = 0;
 
+    // The driver's own handle of the connection (sqlite3* or PGconn*), for the
+    // one job its SQL interface does too slowly: the bulk loader's inserts.
+    QVariant driverHandle() const;
+
     // Text form of a date and time as both backends store and compare it.
     static QString timestampText(const QDateTime& when);
 

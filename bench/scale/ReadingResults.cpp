@@ -1,0 +1,84 @@
+#include "bench/scale/ReadingResults.h"
+
+namespace scale {
+
+namespace {
+
+using server::BulkValue;
+using server::kBulkNull;
+
+} // namespace
+
+ReadingResults::ReadingResults(ScaleContext& context, ScaleRandom& random)
+    : m_context(context)
+    , m_random(random)
+    , m_reading(qsizetype(readings().size()),
+                [](qsizetype i) { return readings()[std::size_t(i)].weight; })
+    , m_results(context.table("RADIOLOGY.tbMammoResult",
+                              {"RequestNum",     "IdNum",       "HospNum",       "ItemID",
+                               "ResultDate",     "DoctorID",    "RadiologistID", "CoRadiologistID",
+                               "Interpretation", "DensityCode", "FindingsCode",  "birad",
+                               "UserID",         "Film1",       "Film2",         "Film3",
+                               "Film4",          "Film5",       "Film6",         "Film7"}))
+    , m_fileNumbers(
+          context.table("RADIOLOGY.tbMammoFileNum", {"FileNum", "HospNum", "SectionID", "LastName",
+                                                     "FirstName", "MiddleName", "UpdatedDate"}))
+    , m_patientFiled(context.patients.size(), false)
+    , m_walkInFiled(context.walkIns.size(), false) {}
+
+void ReadingResults::add(qint64 t, const PayerRows& payer, std::string_view requestNum,
+                         const Exam& exam) {
+    const ScaleClock& clock = m_context.clock();
+    const Reading& reading = readings()[std::size_t(m_reading(m_random))];
+    const qint64 read =
+        clock.laterAtOffice(m_random, t, 2 * ScaleClock::kHour, 30 * ScaleClock::kHour);
+    const auto radiologist = [&] {
+        return std::string_view(
+            m_context.doctors[std::size_t(m_random.below(m_context.radiologists))].id);
+    };
+    // Sonography uses no film; a mammogram two to four of the first size.
+    const bool sonography = exam.section == "H";
+    ScaleText findings; // the categories ticked, in ascending order
+    if (m_random.percent(40))
+        for (char category = '1'; category <= '7'; ++category)
+            if (m_random.percent(25))
+                findings << category;
+    const char density = char('1' + m_random.below(4));
+    m_results.add(
+        {requestNum,
+         payer.idNum,
+         payer.hospNum,
+         exam.code,
+         clock.stamp(read),
+         orNull(payer.doctor),
+         radiologist(),
+         m_random.percent(8) ? BulkValue(radiologist()) : kBulkNull,
+         reading.interpretation,
+         m_random.percent(5) ? std::string_view() : std::string_view(&density, 1),
+         findings.view(),
+         reading.birad,
+         m_random.pick(readers()),
+         sonography ? kBulkNull : BulkValue(m_random.between(2, 4)),
+         !sonography && m_random.percent(20) ? BulkValue(m_random.between(1, 2)) : kBulkNull,
+         kBulkNull,
+         kBulkNull,
+         kBulkNull,
+         kBulkNull,
+         kBulkNull});
+    if (sonography)
+        addFileNumber(payer, read);
+}
+
+void ReadingResults::addFileNumber(const PayerRows& payer, qint64 when) {
+    std::vector<bool>& filed = payer.walkIn ? m_walkInFiled : m_patientFiled;
+    if (filed[std::size_t(payer.holder)])
+        return;
+    filed[std::size_t(payer.holder)] = true;
+    const Person& person = *payer.person;
+    m_fileNumbers.add({ScaleText("MM-") << ++m_context.lastFileNumber, payer.hospNum,
+                       std::string_view("H"), m_context.surname(person),
+                       m_context.givenName(person), orNull(m_context.middleName(person)),
+                       m_context.clock().stamp(when)});
+}
+
+} // namespace scale
