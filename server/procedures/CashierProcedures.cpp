@@ -1,6 +1,7 @@
 #include "server/Backend.h"
 #include "server/Decimal.h"
 #include "server/ProcedureRegistry.h"
+#include "server/procedures/StoredTime.h"
 #include "server/procedures/TextSearch.h"
 
 #include <QDateTime>
@@ -20,22 +21,6 @@ QVariant nullText() {
 
 QVariant nullNumber() {
     return QVariant(QMetaType::fromType<int>());
-}
-
-// A date and time as the backend hands it back: a date-time on PostgreSQL,
-// text on SQLite.
-QDateTime storedTime(const QVariant& value) {
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0));
-    const QString text = value.toString();
-    QDateTime when = QDateTime::fromString(text.left(19), "yyyy-MM-dd hh:mm:ss");
-    if (!when.isValid())
-        when = QDateTime(QDate::fromString(text.left(10), "yyyy-MM-dd"), QTime(0, 0));
-    return when;
 }
 
 // A text value as typed, blanks around it dropped; its length is checked
@@ -160,16 +145,10 @@ Result spMammo_Communication(ProcedureContext& ctx, const Arguments& args) {
     out.columns = QStringList{"OR #", "Patient", "Exam", "Date"};
     out.rows.reserve(found.rows.size());
     for (const Row& row : found.rows) {
-        const QDateTime paid = storedTime(row[3]);
         out.rows << Row{row[0].toString(), row[1].toString(), row[2].toString(),
-                        paid.isValid() ? paid.toString("MM/dd/yyyy") : QString()};
+                        listedDate(StoredTime::of(row[3]).date)};
     }
     return out;
-}
-
-QString listedTime(const QVariant& value) {
-    const QDateTime when = storedTime(value);
-    return when.isValid() ? when.toString("MM/dd/yyyy hh:mm") : QString();
 }
 
 // Where the billed-patient search finds accounts: admissions and visits,
@@ -249,9 +228,9 @@ Result spGlobal_BilledPatients(ProcedureContext& ctx, const Arguments& args) {
                            found.columnIndex("BillingDate")};
     for (Row& row : out.rows) {
         row.removeLast();
-        row[birthDate] = storedTime(row[birthDate]).date().toString("MM/dd/yyyy");
+        row[birthDate] = listedDate(StoredTime::of(row[birthDate]).date);
         for (int i : times)
-            row[i] = listedTime(row[i]);
+            row[i] = listedDateTime(StoredTime::of(row[i]));
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "server/Backend.h"
 #include "server/ProcedureRegistry.h"
+#include "server/procedures/StoredTime.h"
 #include "server/procedures/TextSearch.h"
 
 #include <QDateTime>
@@ -14,14 +15,6 @@ namespace {
 // Five wrong passwords in a row lock an account for fifteen minutes.
 constexpr int kFailuresBeforeLock = 5;
 constexpr int kLockMinutes = 15;
-
-QDateTime storedTime(const QVariant& value) {
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    return QDateTime::fromString(value.toString().left(19), "yyyy-MM-dd hh:mm:ss");
-}
 
 QDateTime argumentTime(ProcedureContext& ctx, const Arguments& args, int i) {
     const QDateTime when = QDateTime::fromString(args.trimmed(i), "yyyy-MM-dd hh:mm:ss");
@@ -80,7 +73,7 @@ int recordWrongPassword(ProcedureContext& ctx, const QString& employee, const QD
 QString countedRemarks(const Result& state) {
     QString remarks =
         QString("WRONG PASSWORD %1 OF %2").arg(state.rows[0][0].toInt()).arg(kFailuresBeforeLock);
-    const QDateTime lockedUntil = storedTime(state.rows[0][1]);
+    const QDateTime lockedUntil = StoredTime::of(state.rows[0][1]).dateTime();
     if (lockedUntil.isValid())
         remarks += "; LOCKED UNTIL " + Backend::timestampText(lockedUntil);
     return remarks;

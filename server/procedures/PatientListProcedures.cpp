@@ -1,5 +1,6 @@
 #include "server/Backend.h"
 #include "server/ProcedureRegistry.h"
+#include "server/procedures/StoredTime.h"
 #include "server/procedures/TextSearch.h"
 
 #include <QDateTime>
@@ -97,20 +98,8 @@ Result search(ProcedureContext& ctx, const Listing& list, const Arguments& args)
 
 // "mm/dd/yyyy" of a stored date; "" when none is on record (1900-01-01 stands for none).
 QString shownDate(const QVariant& value) {
-    if (value.isNull() || !value.isValid())
-        return {};
-    QDateTime when = value.toDateTime();
-    if (!when.isValid()) {
-        const QString text = value.toString().trimmed();
-        when = QDateTime::fromString(text.left(19), "yyyy-MM-dd hh:mm:ss");
-        if (!when.isValid())
-            when = QDateTime::fromString(text.left(19), Qt::ISODate);
-        if (!when.isValid())
-            when = QDateTime(QDate::fromString(text.left(10), "yyyy-MM-dd"), QTime());
-    }
-    if (!when.isValid() || when.date() == QDate(1900, 1, 1))
-        return {};
-    return when.date().toString("MM/dd/yyyy");
+    const QDate date = StoredTime::of(value).date;
+    return date == QDate(1900, 1, 1) ? QString() : listedDate(date);
 }
 
 // Fills the shown birth date (the fifth column) from the stored one.
