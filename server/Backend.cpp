@@ -3,9 +3,12 @@
 #include "server/Backoff.h"
 #include "server/Error.h"
 #include "server/PostgresBackend.h"
+#include "server/PreparedStatements.h"
 #include "server/SqliteBackend.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,9 +36,11 @@ std::unique_ptr<Backend> Backend::open(const QString& target, Mode mode) {
 
 Backend::Backend(QString target, QString connectionName)
     : m_target(std::move(target))
-    , m_connectionName(std::move(connectionName)) {}
+    , m_connectionName(std::move(connectionName))
+    , m_statements(std::make_unique<PreparedStatements>()) {}
 
 Backend::~Backend() {
+    forgetPreparedStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -60,17 +65,41 @@ void Backend::fail(const QString& what, const QString& driverText, const QString
 }
 
 Result Backend::query(const QString& sql, const QVariantMap& params) {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
+    if (m_observer)
+        m_observer(sql, params);
+    if (params.isEmpty()) {
+        // Plain statements carry their values as literals: each text is new,
+        // and runs in one round trip without being prepared.
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        const bool ok = attemptWhileBusy(q, m_depth == 0, [&] { return q.exec(sql); });
+        return resultOf(q, ok, sql);
+    }
+    QSqlQuery* kept = m_statements->find(sql);
+    std::unique_ptr<QSqlQuery> fresh;
+    if (!kept) {
+        fresh = std::make_unique<QSqlQuery>(database());
+        fresh->setForwardOnly(true);
+    }
+    QSqlQuery& q = kept ? *kept : *fresh;
+    bool prepared = kept != nullptr;
     const bool ok = attemptWhileBusy(q, m_depth == 0, [&] {
-        if (params.isEmpty())
-            return q.exec(sql);
-        if (!q.prepare(sql))
+        if (!prepared && !(prepared = q.prepare(sql)))
             return false;
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(":" + it.key(), it.value());
         return q.exec();
     });
+    Result result = resultOf(q, ok, sql);
+    if (fresh && prepared)
+        m_statements->keep(sql, std::move(fresh));
+    return result;
+}
+
+Result Backend::resultOf(QSqlQuery& q, bool ok, const QString& sql) const {
+    // The statement is reset once read, so that a kept one holds no lock and
+    // no rows between its runs.
+    const auto reset = qScopeGuard([&q] { q.finish(); });
     if (!ok)
         fail(failure("The statement failed", q), q.lastError().text(), sql);
 
@@ -135,6 +164,22 @@ bool Backend::attemptWhileBusy(QSqlQuery& q, bool retry,
         if (!retry || !isBusy(q.lastError()) || !backoff.pause())
             return false;
     }
+}
+
+void Backend::setStatementObserver(StatementObserver observer) {
+    m_observer = std::move(observer);
+}
+
+void Backend::forgetPreparedStatements() {
+    m_statements->clear();
+}
+
+QString Backend::withSearchKeys(const QString& ddl, const QString& collation,
+                                const QString& storage) {
+    static const QRegularExpression key(R"(\{SEARCH KEY OF (\w+)\})");
+    QString out = ddl;
+    const QString collated = collation.isEmpty() ? QString() : collation + " ";
+    return out.replace(key, collated + "GENERATED ALWAYS AS (UPPER(COALESCE(\\1, ''))) " + storage);
 }
 
 QString Backend::concat(const QStringList& parts) const {

@@ -15,6 +15,8 @@ class QSqlQuery;
 
 namespace server {
 
+class PreparedStatements;
+
 // The logical databases of the section, in the order they are created.
 const QStringList& logicalDatabases();
 
@@ -38,7 +40,9 @@ public:
     virtual QString kind() const = 0;
     const QString& target() const { return m_target; }
 
-    // Runs one SQL statement with named bound parameters (":name").
+    // Runs one SQL statement with named bound parameters (":name"). A
+    // statement with parameters stays prepared on the connection and is only
+    // executed when the same text runs again.
     Result query(const QString& sql, const QVariantMap& params = {});
     int exec(const QString& sql, const QVariantMap& params = {});
     QVariant scalar(const QString& sql, const QVariantMap& params = {});
@@ -67,6 +71,24 @@ public:
     // Text form of a date and time as both backends store and compare it.
     static QString timestampText(const QDateTime& when);
 
+    // Called with every statement and its bound values before it runs, for
+    // tests and diagnostics; an empty function removes it.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantMap& params)>;
+    void setStatementObserver(StatementObserver observer);
+
+    // How the database would read a table for a statement: through which
+    // index, and whether it would read the whole table (a scan, or every
+    // entry of an index that holds every row, or a range open at one end).
+    struct TableRead {
+        QString table; // as the schema names it
+        QString index; // "" when no index is used
+        bool wholeTable = false;
+        QString plan; // the planner's own words, for messages
+    };
+    // The reads the planner chooses for SQL run with PARAMS, where no index
+    // is left out only because a table is still small (docs/decisions.md).
+    virtual QList<TableRead> plannedReads(const QString& sql, const QVariantMap& params) = 0;
+
     // How long a statement waits in all for another connection to let go of
     // the database, in randomised pauses, before its error reaches the user.
     static constexpr std::chrono::milliseconds kBusyPatience{20000};
@@ -82,6 +104,15 @@ protected:
     [[noreturn]] void fail(const QString& what, const QString& driverText,
                            const QString& sql) const;
 
+    // Schema text declares a search key as "{SEARCH KEY OF Column}": a
+    // column the database keeps itself as the capitals of COLUMN ('' for
+    // null), compared by code point. Each backend writes it with the
+    // collation and the kind of generated column it needs.
+    static QString withSearchKeys(const QString& ddl, const QString& collation,
+                                  const QString& storage);
+    // Lets every prepared statement go; before the connection closes.
+    void forgetPreparedStatements();
+
     // Runs ATTEMPT on Q; while it fails because the database is busy and
     // RETRY allows it, pauses and runs it again, within kBusyPatience.
     bool attemptWhileBusy(QSqlQuery& q, bool retry, const std::function<bool()>& attempt) const;
@@ -94,7 +125,11 @@ protected:
     QString m_connectionName;
 
 private:
+    Result resultOf(QSqlQuery& q, bool ok, const QString& sql) const;
+
     int m_depth = 0;
+    std::unique_ptr<PreparedStatements> m_statements;
+    StatementObserver m_observer;
 };
 
 // RAII transaction over a backend: commits when it goes out of scope normally

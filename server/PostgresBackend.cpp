@@ -3,7 +3,14 @@
 #include "server/Error.h"
 #include "server/PostgresAddress.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -51,7 +58,167 @@ bool PostgresBackend::tableExists(const QString& database, const QString& table)
 QString PostgresBackend::adaptDdl(const QString& ddl) const {
     QString out = ddl;
     out.replace("{SERIAL}", "SERIAL PRIMARY KEY");
+    // "C" compares the bytes of UTF-8, code point by code point, as SQLite's
+    // BINARY does: a prefix is then exactly a range of a plain index, and
+    // the key sorts the same on both backends whatever the database's locale.
+    return withSearchKeys(out, "COLLATE \"C\"", "STORED");
+}
+
+namespace {
+
+// What the planner's reading of an index depends on: the column it is
+// ordered by first, and whether it holds only the rows of a condition.
+struct IndexShape {
+    QString leading;
+    bool partial = false;
+};
+
+// The parts of an index condition joined by AND, as the planner writes it:
+// "((a >= 'x'::text) AND (a < 'y'::text))" or "(a = 'x'::text)".
+QStringList conjuncts(const QString& condition) {
+    QString c = condition.trimmed();
+    if (c.startsWith("((") && c.endsWith("))"))
+        c = c.mid(1, c.size() - 2);
+    QStringList parts;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        if (c[i] == u'(')
+            ++depth;
+        else if (c[i] == u')')
+            --depth;
+        else if (depth == 0 && c.mid(i, 5) == " AND ") {
+            parts << c.mid(start, i - start);
+            start = i + 5;
+        }
+    }
+    parts << c.mid(start);
+    return parts;
+}
+
+// The column a part of a condition compares: "(revenueid)::text = …" and
+// "revenueid = …" both compare revenueid.
+QString comparedColumn(const QString& part) {
+    static const QRegularExpression column(R"(^[(\s]*(\w+))");
+    return column.match(part).captured(1);
+}
+
+// Whether an index condition picks a part of the index: it bounds the
+// column the index is ordered by first with an equality (also "IS NULL" and
+// "= ANY") or with a range closed at both ends. A condition on a later
+// column only, a range open at one end, or "IS NOT NULL" reads on through
+// the whole index.
+bool bounded(const QString& condition, const IndexShape& index) {
+    bool equal = false;
+    bool lower = false;
+    bool upper = false;
+    for (const QString& part : conjuncts(condition)) {
+        if (comparedColumn(part) != index.leading)
+            continue;
+        equal = equal || part.contains(" = ") || part.contains(" IS NULL");
+        lower = lower || part.contains(" > ") || part.contains(" >= ");
+        upper = upper || part.contains(" < ") || part.contains(" <= ");
+    }
+    return equal || (lower && upper);
+}
+
+// The reads of one plan node and of the nodes below it.
+void collectReads(const QJsonObject& node, const QHash<QString, IndexShape>& indexes,
+                  QList<Backend::TableRead>& reads) {
+    const QString type = node["Node Type"].toString();
+    const auto wholeIndex = [&](const QJsonObject& scan) {
+        const IndexShape index = indexes.value(scan["Index Name"].toString());
+        return !index.partial && !bounded(scan["Index Cond"].toString(), index);
+    };
+    if (node.contains("Relation Name") && type != "ModifyTable") {
+        Backend::TableRead read;
+        read.table = node["Relation Name"].toString();
+        read.plan = type + " on " + read.table;
+        if (type == "Seq Scan" || type == "Sample Scan") {
+            read.wholeTable = true;
+        } else if (type == "Index Scan" || type == "Index Only Scan") {
+            read.index = node["Index Name"].toString();
+            read.wholeTable = wholeIndex(node);
+            read.plan += " using " + read.index + " " + node["Index Cond"].toString();
+        } else if (type == "Bitmap Heap Scan") {
+            // Its bitmap is made by index scans below it, perhaps under a
+            // BitmapOr; each of them reads a part of its index, or all of it.
+            QList<QJsonObject> pending{node};
+            while (!pending.isEmpty()) {
+                const QJsonObject below = pending.takeFirst();
+                for (const QJsonValue child : below["Plans"].toArray())
+                    pending << child.toObject();
+                if (below["Node Type"].toString() != "Bitmap Index Scan")
+                    continue;
+                read.index += (read.index.isEmpty() ? "" : ",") + below["Index Name"].toString();
+                read.wholeTable = read.wholeTable || wholeIndex(below);
+                read.plan += " using " + below["Index Name"].toString() + " " +
+                             below["Index Cond"].toString();
+            }
+        }
+        reads << read;
+    }
+    for (const QJsonValue child : node["Plans"].toArray())
+        collectReads(child.toObject(), indexes, reads);
+}
+
+// Every index of the section's schemas by name (names are unique over all
+// of them).
+QHash<QString, IndexShape> indexShapes(Backend& backend) {
+    QHash<QString, IndexShape> shapes;
+    const Result r = backend.query(
+        "SELECT c.relname, pg_get_indexdef(i.indexrelid, 1, true), i.indpred IS NOT NULL "
+        "FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast')");
+    for (const Row& row : r.rows)
+        shapes.insert(row.value(0).toString(), {row.value(1).toString(), row.value(2).toBool()});
+    return shapes;
+}
+
+} // namespace
+
+// The statement with each bound value written in its place, as the driver
+// writes a literal, so that it can be explained with those values.
+QString PostgresBackend::withLiterals(const QString& sql, const QVariantMap& params) const {
+    QString out;
+    bool inString = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'')
+            inString = !inString;
+        qsizetype end = i + 1;
+        while (!inString && c == u':' && end < sql.size() &&
+               (sql[end].isLetterOrNumber() || sql[end] == u'_'))
+            ++end;
+        const QString name = sql.mid(i + 1, end - i - 1);
+        if (end > i + 1 && params.contains(name)) {
+            QSqlField field(name, params[name].metaType());
+            field.setValue(params[name]);
+            out += database().driver()->formatValue(field);
+            i = end - 1;
+        } else {
+            out += c;
+        }
+    }
     return out;
+}
+
+// The plan with the statement's values in place (a custom plan, as for its
+// first runs) and sequential scans ruled out, so that a table the planner
+// would read whole even then has no index that serves the statement: the
+// tables of a test are small, and a scan of them would otherwise be cheaper.
+QList<Backend::TableRead> PostgresBackend::plannedReads(const QString& sql,
+                                                        const QVariantMap& params) {
+    const QHash<QString, IndexShape> indexes = indexShapes(*this);
+    begin();
+    const auto undo = qScopeGuard([this] { rollback(); });
+    run("SET LOCAL enable_seqscan = off", "The planner could not be set");
+    const QVariant plan = scalar("EXPLAIN (FORMAT JSON) " + withLiterals(sql, params));
+    const QJsonDocument json = QJsonDocument::fromJson(plan.toString().toUtf8());
+    QList<TableRead> reads;
+    collectReads(json.array().at(0).toObject()["Plan"].toObject(), indexes, reads);
+    return reads;
 }
 
 } // namespace server

@@ -13,10 +13,14 @@ public:
     QString kind() const override { return "postgresql"; }
     QString nowExpression() const override;
     bool tableExists(const QString& database, const QString& table) override;
+    QList<TableRead> plannedReads(const QString& sql, const QVariantMap& params) override;
 
 protected:
     QString adaptDdl(const QString& ddl) const override;
     QString beginStatement() const override { return "BEGIN"; }
+
+private:
+    QString withLiterals(const QString& sql, const QVariantMap& params) const;
 };
 
 } // namespace server

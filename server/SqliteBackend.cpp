@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -106,11 +107,9 @@ SqliteBackend::SqliteBackend(const QString& target, Mode mode)
     if (!db.open())
         fail("The embedded database could not be opened", db.lastError().text(), target);
 
-    const QString preparing = "The embedded database could not be prepared";
     refuseQuotedStrings(db);
-    run("PRAGMA foreign_keys = ON", preparing);
-    run("PRAGMA main.journal_mode = DELETE", preparing);
-    run("PRAGMA main.synchronous = FULL", preparing);
+    run("PRAGMA foreign_keys = ON", "The embedded database could not be prepared");
+    prepareFile("main");
     for (const QString& name : logicalDatabases()) {
         const QString file = inMemory ? QString(":memory:") : folder.filePath(name + ".db");
         QSqlQuery q(db);
@@ -122,11 +121,34 @@ SqliteBackend::SqliteBackend(const QString& target, Mode mode)
         });
         if (!attached)
             fail("The database " + name + " could not be attached", q.lastError().text(), file);
-        run("PRAGMA " + name + ".journal_mode = DELETE", preparing);
-        run("PRAGMA " + name + ".synchronous = FULL", preparing);
+        prepareFile(name);
     }
     if (!inMemory)
         removeStaleMasterJournals(folder);
+}
+
+SqliteBackend::~SqliteBackend() {
+    optimizeBeforeClosing();
+}
+
+void SqliteBackend::prepareFile(const QString& name) {
+    const QString preparing = "The embedded database could not be prepared";
+    run("PRAGMA " + name + ".journal_mode = DELETE", preparing);
+    run("PRAGMA " + name + ".synchronous = FULL", preparing);
+    run(QString("PRAGMA %1.cache_size = -%2").arg(name).arg(kPageCacheKiB), preparing);
+    run(QString("PRAGMA %1.mmap_size = %2").arg(name).arg(kMemoryMapBytes), preparing);
+}
+
+// SQLite gathers the statistics its planner lacks (for the tables this
+// connection searched, once they have grown) when asked as the connection
+// closes. The work is bounded, and skipped when another connection holds the
+// database: closing never waits for it.
+void SqliteBackend::optimizeBeforeClosing() {
+    forgetPreparedStatements();
+    QSqlQuery q(database());
+    q.exec("PRAGMA busy_timeout = 0");
+    q.exec("PRAGMA analysis_limit = 1000");
+    q.exec("PRAGMA optimize");
 }
 
 void SqliteBackend::setBusyTimeout(std::chrono::milliseconds timeout) {
@@ -194,7 +216,92 @@ QString SqliteBackend::adaptDdl(const QString& ddl) const {
                                               QRegularExpression::CaseInsensitiveOption);
     out.replace(reference, "REFERENCES \\1");
     out.replace("{SERIAL}", "INTEGER PRIMARY KEY AUTOINCREMENT");
-    return out;
+    // A stored generated column cannot be added to a table that has rows;
+    // a virtual one is computed as it is read, and its index keeps it.
+    return withSearchKeys(out, QString(), "VIRTUAL");
+}
+
+QStringList SqliteBackend::partialIndexes() {
+    QStringList names;
+    for (const QString& name : logicalDatabases()) {
+        const Result r = query(QString("SELECT name FROM %1.sqlite_master WHERE type = 'index' "
+                                       "AND sql LIKE '%% WHERE %%'")
+                                   .arg(name));
+        for (const Row& row : r.rows)
+            names << row.value(0).toString();
+    }
+    return names;
+}
+
+// The plan is the one SQLite runs: EXPLAIN QUERY PLAN over the statement with
+// its values bound. SQLite keeps no statistics of a table until it is
+// analysed, so the plan does not depend on how many rows a test has.
+QList<Backend::TableRead> SqliteBackend::plannedReads(const QString& sql,
+                                                      const QVariantMap& params) {
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare("EXPLAIN QUERY PLAN " + sql))
+        fail("The statement could not be explained", q.lastError().text(), sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bindValue(":" + it.key(), it.value());
+    if (!q.exec())
+        fail("The statement could not be explained", q.lastError().text(), sql);
+    QStringList steps;
+    while (q.next())
+        steps << q.value(3).toString();
+    q.finish();
+
+    // The plan names a table by its alias in the statement, if it has one.
+    QHash<QString, QString> tables;
+    static const QRegularExpression source(
+        R"(\b(?:FROM|JOIN|UPDATE|INTO)\s+\w+\.(\w+)(?:\s+(?:AS\s+)?(\w+))?)",
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = source.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        tables.insert(m.captured(1).toLower(), m.captured(1));
+        if (!m.captured(2).isEmpty())
+            tables.insert(m.captured(2).toLower(), m.captured(1));
+    }
+
+    const QStringList partial = partialIndexes();
+    static const QRegularExpression read(R"(^(SCAN|SEARCH) (\S+))");
+    static const QRegularExpression index(R"(\bINDEX (\w+))");
+    static const QRegularExpression constraints(R"(USING [^(]*\(([^()]*)\))");
+    QList<TableRead> reads;
+    for (const QString& detail : steps) {
+        const QRegularExpressionMatch m = read.match(detail);
+        if (!m.hasMatch())
+            continue;
+        TableRead r;
+        // A table without alias is named with its database.
+        const QString name = m.captured(2).section('.', -1);
+        r.table = tables.value(name.toLower(), name);
+        r.plan = detail;
+        // An automatic index is built by reading the whole table.
+        const bool automatic = detail.contains("AUTOMATIC");
+        if (!automatic)
+            r.index = index.match(detail).captured(1);
+        if (m.captured(1) == "SCAN") {
+            r.wholeTable = r.index.isEmpty() || !partial.contains(r.index);
+        } else {
+            // A search's constraints name the index's columns in order: it
+            // picks a part of the index when they bound the first one with
+            // an equality or a range closed at both ends ("x>? AND x<?").
+            // "x>?" alone reads on to the end of the index, and "ANY(x)" (a
+            // skip-scan) reads all of it.
+            const QStringList terms =
+                constraints.match(detail).captured(1).split(" AND ", Qt::SkipEmptyParts);
+            const QString first = terms.value(0);
+            const QString column = first.section(QRegularExpression("[=<>]"), 0, 0);
+            const bool otherEnd =
+                terms.size() > 1 && terms[1].startsWith(column) &&
+                (first.contains('>') ? terms[1].contains('<') : terms[1].contains('>'));
+            const bool bounded = !first.startsWith("ANY(") && (first.contains('=') || otherEnd);
+            r.wholeTable = automatic || !bounded;
+        }
+        reads << r;
+    }
+    return reads;
 }
 
 } // namespace server

@@ -13,10 +13,12 @@ namespace server {
 class SqliteBackend final : public Backend {
 public:
     SqliteBackend(const QString& target, Mode mode);
+    ~SqliteBackend() override;
 
     QString kind() const override { return "sqlite"; }
     QString nowExpression() const override;
     bool tableExists(const QString& database, const QString& table) override;
+    QList<TableRead> plannedReads(const QString& sql, const QVariantMap& params) override;
 
     static bool folderHoldsDatabase(const QString& folder);
 
@@ -25,6 +27,11 @@ public:
     void setBusyTimeout(std::chrono::milliseconds timeout);
     static constexpr std::chrono::milliseconds kBusyTimeout{2000};
 
+    // Each database file's page cache, and how much of it is read through
+    // memory mapping: room for the working set of a hospital's searches.
+    static constexpr int kPageCacheKiB = 64 * 1024;
+    static constexpr qint64 kMemoryMapBytes = qint64(1) << 30;
+
 protected:
     QString adaptDdl(const QString& ddl) const override;
     QString beginStatement() const override { return "BEGIN IMMEDIATE"; }
@@ -32,6 +39,9 @@ protected:
 
 private:
     void removeStaleMasterJournals(const QDir& folder);
+    void prepareFile(const QString& name);
+    void optimizeBeforeClosing();
+    QStringList partialIndexes();
 
     std::chrono::milliseconds m_busyTimeout = kBusyTimeout;
 };

@@ -1,6 +1,8 @@
 #include "server/Backend.h"
 #include "server/Decimal.h"
 #include "server/ProcedureRegistry.h"
+#include "server/procedures/StoredTime.h"
+#include "server/procedures/TextSearch.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -19,29 +21,6 @@ QVariant nullText() {
 
 QVariant nullNumber() {
     return QVariant(QMetaType::fromType<int>());
-}
-
-// A date and time as the backend hands it back: a date-time on PostgreSQL,
-// text on SQLite.
-QDateTime storedTime(const QVariant& value) {
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0));
-    const QString text = value.toString();
-    QDateTime when = QDateTime::fromString(text.left(19), "yyyy-MM-dd hh:mm:ss");
-    if (!when.isValid())
-        when = QDateTime(QDate::fromString(text.left(10), "yyyy-MM-dd"), QTime(0, 0));
-    return when;
-}
-
-// The typed text as the start of a LIKE pattern, its wildcards taken literally.
-QString likePrefix(const QString& text) {
-    QString escaped = text.toUpper();
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return escaped + '%';
 }
 
 // A text value as typed, blanks around it dropped; its length is checked
@@ -120,13 +99,20 @@ Result spRadio_AddCashPatient(ProcedureContext& ctx, const Arguments& args) {
     return {};
 }
 
+// The lines still waiting for the section: paid (a receipt number) and their
+// item not used yet. Partial indexes hold exactly these lines, one by
+// department and one by requesting section, so the list never reads the
+// history of used items.
+const char* const kWaitingLine =
+    "a.ORNumber IS NOT NULL AND a.ORNumber <> '' AND COALESCE(a.ItemUsed, '') <> 'Y'";
+
 // The cashier's communications to the section: the paid lines of the
 // section's assessments whose item the section has not used yet. The
 // section's lines are its exams (department "MM") and the items it assessed
 // for another department, its doctors' fees above all (requesting section
 // "MM"). Kind "0" finds patients whose name begins with the text, kind "1"
 // receipts whose number begins with it; an empty text lists them all. Newest
-// payment first. Every value is text, never null.
+// payment first, at most kSearchLimit lines. Every value is text, never null.
 Result spMammo_Communication(ProcedureContext& ctx, const Arguments& args) {
     const QString kind = args.trimmed(0);
     const QString text = args.trimmed(1);
@@ -138,77 +124,114 @@ Result spMammo_Communication(ProcedureContext& ctx, const Arguments& args) {
     else
         ctx.raise("The search kind '" + kind + "' is not known; it is 0 (patient) or 1 (OR #).");
 
-    const Result found = ctx.query(
+    // One branch per partial index; a line of the section's own department
+    // is listed by the first only.
+    const QString lines =
         "SELECT a.ORNumber, COALESCE(a.PatientName, '') AS PatientName, "
         "COALESCE(o.OtherRevenue, CASE WHEN a.RevenueID = 'MD' THEN 'PROFESSIONAL FEE' || "
-        "COALESCE(' - ' || NULLIF(a.DoctorName, ''), '') END, a.ItemID) AS Exam, a.PaidDate "
+        "COALESCE(' - ' || NULLIF(a.DoctorName, ''), '') END, a.ItemID) AS Exam, a.PaidDate, "
+        "COALESCE(a.PaidDate, a.AssessDate) AS ListedDate, a.ItemID "
         "FROM BILLING.tbCashAssessment a "
         "LEFT JOIN BUILD_FILE.tbCoOtherRevenue o ON o.OtherRevenueID = a.ItemID "
-        "AND a.RevenueID <> 'MD' "
-        "WHERE a.ORNumber IS NOT NULL AND a.ORNumber <> '' "
-        "AND (a.RevenueID = 'MM' OR a.RequestingSection = 'MM') "
-        "AND COALESCE(a.ItemUsed, '') <> 'Y' AND " +
-            match + " ORDER BY COALESCE(a.PaidDate, a.AssessDate) DESC, a.ORNumber DESC, a.ItemID",
-        {{"text", likePrefix(text)}});
+        "AND a.RevenueID <> 'MD' WHERE " +
+        QString(kWaitingLine) + " AND " + match + " AND ";
+    const Result found = ctx.query(lines + "a.RevenueID = 'MM' UNION ALL " + lines +
+                                       "a.RequestingSection = 'MM' AND a.RevenueID <> 'MM' "
+                                       "ORDER BY 5 DESC, 1 DESC, 6 LIMIT " +
+                                       QString::number(kSearchLimit),
+                                   {{"text", likeStartOf(text)}});
 
     Result out;
     out.columns = QStringList{"OR #", "Patient", "Exam", "Date"};
     out.rows.reserve(found.rows.size());
     for (const Row& row : found.rows) {
-        const QDateTime paid = storedTime(row[3]);
         out.rows << Row{row[0].toString(), row[1].toString(), row[2].toString(),
-                        paid.isValid() ? paid.toString("MM/dd/yyyy") : QString()};
+                        listedDate(StoredTime::of(row[3]).date)};
     }
     return out;
 }
 
-QString listedTime(const QVariant& value) {
-    const QDateTime when = storedTime(value);
-    return when.isValid() ? when.toString("MM/dd/yyyy hh:mm") : QString();
+// Where the billed-patient search finds accounts: admissions and visits,
+// each under an alias of its own and with its own names for the columns
+// listed.
+struct BilledAccounts {
+    QString table;
+    QString alias;
+    QString room;
+    QString admitted;
+    QString released;
+    QString patientType;
+    QString roomClass;
+    QString joins;
+};
+
+const BilledAccounts kAdmissions{"PATIENT_DATA.tbPatient",
+                                 "p",
+                                 "p.RoomID",
+                                 "p.AdmissionDate",
+                                 "p.DischargeDate",
+                                 "I",
+                                 "r.RoomClassID",
+                                 "LEFT JOIN BUILD_FILE.tbcoroom r ON r.RoomID = p.RoomID "};
+const BilledAccounts kVisits{
+    "PATIENT_DATA.tbOutPatient", "o", "'OPD'", "o.AdmDate", "o.DcrDate", "O", "''", ""};
+
+// One branch of the billed-patient search: the billed accounts whose patient
+// or number matches CONDITION. The columns end with the search key of the
+// last name, which orders the list and is not shown.
+QString billedBranch(const BilledAccounts& accounts, const QString& condition) {
+    const QString v = accounts.alias;
+    return QString("SELECT %8.HospNum, %8.IDNum AS IdNum, COALESCE(m.LastName, '') AS LastName, "
+                   "COALESCE(m.FirstName, '') AS FirstName, COALESCE(m.MiddleName, '') AS "
+                   "MiddleName, COALESCE(%1, '') AS RoomID, %2 AS AdmDate, %3 AS DcrDate, "
+                   "m.Sex, COALESCE(%8.Age, m.Age) AS Age, m.BirthDate, m.CivilStatus, "
+                   "m.HouseStreet, m.Barangay, m.ZipCode, t.Town, t.Province, '%4' AS "
+                   "PatientType, %5 AS RoomClassID, %8.BillingDate, %8.AccountNum, %8.Company, "
+                   "%8.MedicareType, m.LastNameKey AS NameKey FROM %6 %8 "
+                   "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = %8.HospNum %7"
+                   "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = m.ZipCode "
+                   "WHERE %8.BillingDate IS NOT NULL AND ")
+               .arg(accounts.room, accounts.admitted, accounts.released, accounts.patientType,
+                    accounts.roomClass, accounts.table, accounts.joins, v) +
+           condition;
 }
 
 // Patients whose hospital account is billed (a billing date is set), over
 // admissions and outpatient visits: those whose last name begins with the
-// text, and the admission or visit of exactly that number. The first eight
-// columns are what the list shows; the rest describe the patient further.
+// text, and the admission or visit of exactly that number; at most
+// kSearchLimit of them, in name order. The first eight columns are what the
+// list shows; the rest describe the patient further.
 Result spGlobal_BilledPatients(ProcedureContext& ctx, const Arguments& args) {
     const QString text = args.trimmed(0);
-    const QString patientColumns =
-        "m.LastName, COALESCE(m.FirstName, '') AS FirstName, COALESCE(m.MiddleName, '') AS "
-        "MiddleName, COALESCE(%1, '') AS RoomID, %2 AS AdmDate, %3 AS DcrDate, "
-        "m.Sex, %4 AS Age, m.BirthDate, m.CivilStatus, m.HouseStreet, m.Barangay, m.ZipCode, "
-        "t.Town, t.Province, '%5' AS PatientType, %6 AS RoomClassID, v.BillingDate, "
-        "v.AccountNum, v.Company, v.MedicareType ";
-    const QString where = "WHERE v.BillingDate IS NOT NULL AND (UPPER(m.LastName) LIKE :last "
-                          "ESCAPE '\\' OR v.IDNum = :id) ";
+    QVariantMap params{{"id", text}};
+    const QString byName = keyBeginsWith("m.LastNameKey", "last", text, params);
+    // Each branch is served by an index: the name's by the patients' name
+    // index, the number's by the key of the admission or visit. A number
+    // that is also the start of the patient's name is listed once.
+    const auto byNumber = [&byName](const BilledAccounts& accounts) {
+        return accounts.alias + ".IDNum = :id AND NOT (" + byName + ")";
+    };
     const Result found =
-        ctx.query("SELECT v.HospNum, v.IDNum AS IdNum, " +
-                      patientColumns.arg("v.RoomID", "v.AdmissionDate", "v.DischargeDate",
-                                         "COALESCE(v.Age, m.Age)", "I", "r.RoomClassID") +
-                      "FROM PATIENT_DATA.tbPatient v "
-                      "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = v.HospNum "
-                      "LEFT JOIN BUILD_FILE.tbcoroom r ON r.RoomID = v.RoomID "
-                      "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = m.ZipCode " +
-                      where +
-                      "UNION ALL "
-                      "SELECT v.HospNum, v.IDNum AS IdNum, " +
-                      patientColumns.arg("'OPD'", "v.AdmDate", "v.DcrDate",
-                                         "COALESCE(v.Age, m.Age)", "O", "''") +
-                      "FROM PATIENT_DATA.tbOutPatient v "
-                      "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = v.HospNum "
-                      "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = m.ZipCode " +
-                      where + "ORDER BY 3, 4, 5, 7 DESC, 2",
-                  {{"last", likePrefix(text)}, {"id", text}});
+        ctx.query(billedBranch(kAdmissions, byName) + " UNION ALL " +
+                      billedBranch(kAdmissions, byNumber(kAdmissions)) + " UNION ALL " +
+                      billedBranch(kVisits, byName) + " UNION ALL " +
+                      billedBranch(kVisits, byNumber(kVisits)) +
+                      " ORDER BY 24, 3, 4, 5, 7 DESC, 2 LIMIT " + QString::number(kSearchLimit),
+                  params);
 
-    // Dates as the list shows them, the same on both backends.
+    // Dates as the list shows them, the same on both backends; the search
+    // key is left out.
     Result out = found;
+    out.columns.removeLast();
+    const int birthDate = found.columnIndex("BirthDate");
     const QList<int> times{found.columnIndex("AdmDate"), found.columnIndex("DcrDate"),
-                           found.columnIndex("BirthDate"), found.columnIndex("BillingDate")};
-    for (Row& row : out.rows)
+                           found.columnIndex("BillingDate")};
+    for (Row& row : out.rows) {
+        row.removeLast();
+        row[birthDate] = listedDate(StoredTime::of(row[birthDate]).date);
         for (int i : times)
-            row[i] = i == found.columnIndex("BirthDate")
-                         ? QVariant(storedTime(row[i]).date().toString("MM/dd/yyyy"))
-                         : QVariant(listedTime(row[i]));
+            row[i] = listedDateTime(StoredTime::of(row[i]));
+    }
     return out;
 }
 

@@ -16,11 +16,12 @@ QVariant quantityOrNull(const Arguments& args, int i) {
                                      : QVariant(args.number(i));
 }
 
-// The next request number, eight digits. The counter row is updated before
-// it is read, so concurrent saves wait for each other instead of sharing one.
+// The next request number, eight digits. The counter row is updated and read
+// back by one statement, so concurrent saves wait for each other instead of
+// sharing one.
 QString nextRequestNum(ProcedureContext& ctx) {
-    ctx.exec("UPDATE RADIOLOGY.tbMammoRequestNum SET LastNum = LastNum + 1 WHERE RowKey = 1");
-    const QVariant last = ctx.scalar("SELECT LastNum FROM RADIOLOGY.tbMammoRequestNum");
+    const QVariant last = ctx.scalar("UPDATE RADIOLOGY.tbMammoRequestNum SET LastNum = LastNum + 1 "
+                                     "WHERE RowKey = 1 RETURNING LastNum");
     if (last.isNull())
         ctx.raise("The request counter of the section is missing.");
     return QString("%1").arg(last.toLongLong(), 8, 10, QChar('0'));
@@ -135,7 +136,8 @@ Result spGlobal_CashExams(ProcedureContext& ctx, const Arguments& args) {
                 "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = a.ItemID "
                 "AND a.RevenueID = 'MD' WHERE ") +
             kPaidLinesOfSection +
-            " AND (a.ItemUsed IS NULL OR a.ItemUsed <> 'Y') ORDER BY a.RefNum, CASE WHEN a.RevenueID = 'MD' THEN 1 ELSE 0 END, a.ItemID",
+            " AND (a.ItemUsed IS NULL OR a.ItemUsed <> 'Y') ORDER BY a.RefNum, CASE WHEN "
+            "a.RevenueID = 'MD' THEN 1 ELSE 0 END, a.ItemID",
         {{"receipt", args.trimmed(0)}, {"section", args.trimmed(1)}});
 }
 
@@ -195,8 +197,7 @@ void addChargeProcedures(ProcedureRegistry& registry) {
     registry.add({"RADIOLOGY", "spGlobal_CashExams", {2}, spGlobal_CashExams});
     registry.add({"RADIOLOGY", "spGlobal_OutMaster", {2}, spGlobal_OutMaster});
     registry.add({"CLINICAL_AREA", "sp_Cancer_SearchInPatient", {1}, sp_Cancer_SearchInPatient});
-    registry.add(
-        {"CLINICAL_AREA", "sp_Cancer_searchoutpatient", {1}, sp_Cancer_searchoutpatient});
+    registry.add({"CLINICAL_AREA", "sp_Cancer_searchoutpatient", {1}, sp_Cancer_searchoutpatient});
 }
 
 } // namespace server

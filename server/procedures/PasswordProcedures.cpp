@@ -1,5 +1,7 @@
 #include "server/Backend.h"
 #include "server/ProcedureRegistry.h"
+#include "server/procedures/StoredTime.h"
+#include "server/procedures/TextSearch.h"
 
 #include <QDateTime>
 
@@ -13,14 +15,6 @@ namespace {
 // Five wrong passwords in a row lock an account for fifteen minutes.
 constexpr int kFailuresBeforeLock = 5;
 constexpr int kLockMinutes = 15;
-
-QDateTime storedTime(const QVariant& value) {
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    return QDateTime::fromString(value.toString().left(19), "yyyy-MM-dd hh:mm:ss");
-}
 
 QDateTime argumentTime(ProcedureContext& ctx, const Arguments& args, int i) {
     const QDateTime when = QDateTime::fromString(args.trimmed(i), "yyyy-MM-dd hh:mm:ss");
@@ -79,7 +73,7 @@ int recordWrongPassword(ProcedureContext& ctx, const QString& employee, const QD
 QString countedRemarks(const Result& state) {
     QString remarks =
         QString("WRONG PASSWORD %1 OF %2").arg(state.rows[0][0].toInt()).arg(kFailuresBeforeLock);
-    const QDateTime lockedUntil = storedTime(state.rows[0][1]);
+    const QDateTime lockedUntil = StoredTime::of(state.rows[0][1]).dateTime();
     if (lockedUntil.isValid())
         remarks += "; LOCKED UNTIL " + Backend::timestampText(lockedUntil);
     return remarks;
@@ -138,18 +132,15 @@ Result spBuild_LogUserUpdate(ProcedureContext& ctx, const Arguments& args) {
     return {};
 }
 
-// The typed text as the start of a LIKE pattern, its wildcards taken literally.
-QString likePrefix(const QString& text) {
-    QString escaped = text.toUpper();
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return escaped + '%';
-}
-
+// One kind of record of the code search. Codes and names are searched by
+// the search keys the catalogue keeps of them (their capitals), each under an
+// index; an exam is found by a part of its name among its section's exams.
 struct CodeKind {
     QString columns; // the record's columns, the code as ResultCode
     QString table;
     QString code;
-    QString nameMatch; // the search by name, over :name (prefix) and :within (anywhere)
+    QStringList keys;   // the keys of the code and of the names searched from their start
+    QString nameWithin; // a name searched anywhere, over :within
     QString order;
     bool bySection;
 };
@@ -158,22 +149,24 @@ const CodeKind& codeKind(ProcedureContext& ctx, const QString& kind) {
     static const CodeKind address{"ZipCode AS ResultCode, Town, Province",
                                   "BUILD_FILE.tbCoAddress",
                                   "ZipCode",
-                                  "UPPER(Town) LIKE :name ESCAPE '\\' OR UPPER(Province) LIKE "
-                                  ":name ESCAPE '\\'",
+                                  {"ZipCodeKey", "TownKey", "ProvinceKey"},
+                                  QString(),
                                   "Town, Province",
                                   false};
     static const CodeKind doctor{"DoctorID AS ResultCode, LastName, FirstName, MiddleName, "
                                  "Specialty",
                                  "BUILD_FILE.tbCoDoctor",
                                  "DoctorID",
-                                 "UPPER(LastName) LIKE :name ESCAPE '\\'",
+                                 {"DoctorIDKey", "LastNameKey"},
+                                 QString(),
                                  "LastName, FirstName, MiddleName",
                                  false};
     static const CodeKind item{"OtherRevenueID AS ResultCode, OtherRevenue, RateA, RateB, RateC, "
                                "RateD, RateE, RateF, RateG",
                                "BUILD_FILE.tbCoOtherRevenue",
                                "OtherRevenueID",
-                               "UPPER(OtherRevenue) LIKE :within ESCAPE '\\'",
+                               {},
+                               "UPPER(OtherRevenue)",
                                "OtherRevenue",
                                true};
     if (kind == "0")
@@ -200,20 +193,28 @@ Result spBuild_CodeLookup(ProcedureContext& ctx, const Arguments& args) {
 }
 
 // The records whose code begins with the text or whose name matches it (a
-// person's or town's name from its start, an item's name anywhere).
+// person's or town's name from its start, an item's name anywhere); at most
+// kSearchLimit of them.
 Result spBuild_CodeSearch(ProcedureContext& ctx, const Arguments& args) {
     const CodeKind& kind = codeKind(ctx, args.trimmed(0));
     const QString text = args.trimmed(1);
-    QString sql = "SELECT " + kind.columns + " FROM " + kind.table + " WHERE (UPPER(" + kind.code +
-                  ") LIKE :name ESCAPE '\\' OR " + kind.nameMatch + ")";
-    if (kind.bySection)
+    QVariantMap params;
+    QStringList matches;
+    for (const QString& key : kind.keys)
+        matches << "(" + keyBeginsWith(key, key, text, params) + ")";
+    if (!kind.nameWithin.isEmpty()) {
+        matches << "UPPER(" + kind.code + ") LIKE :start ESCAPE '\\'"
+                << kind.nameWithin + " LIKE :within ESCAPE '\\'";
+        params.insert("start", likeStartOf(text));
+        params.insert("within", likeWithin(text));
+    }
+    QString sql =
+        "SELECT " + kind.columns + " FROM " + kind.table + " WHERE (" + matches.join(" OR ") + ")";
+    if (kind.bySection) {
         sql += " AND RevenueID = :section";
-    sql += " ORDER BY " + kind.order;
-    QVariantMap params{{"name", likePrefix(text)}};
-    if (kind.nameMatch.contains(":within"))
-        params.insert("within", '%' + likePrefix(text));
-    if (kind.bySection)
         params.insert("section", args.trimmed(2));
+    }
+    sql += " ORDER BY " + kind.order + " LIMIT " + QString::number(kSearchLimit);
     return ctx.query(sql, params);
 }
 
@@ -236,15 +237,18 @@ Result spMaster_FindAdmission(ProcedureContext& ctx, const Arguments& args) {
 }
 
 // The current admissions (not discharged) whose last name, and first name
-// when one is given, begin with the texts.
+// when one is given, begin with the texts; at most kSearchLimit of them, in
+// the order of the patients' name index.
 Result spMaster_SearchAdmissions(ProcedureContext& ctx, const Arguments& args) {
-    return ctx.query(
-        QString(kAdmissionColumns) +
-            "WHERE p.DischargeDate IS NULL AND UPPER(m.LastName) LIKE :last "
-            "ESCAPE '\\' AND UPPER(COALESCE(m.FirstName, '')) LIKE :first "
-            "ESCAPE '\\' ORDER BY m.LastName, m.FirstName, m.MiddleName, "
-            "p.AdmissionDate DESC",
-        {{"last", likePrefix(args.trimmed(0))}, {"first", likePrefix(args.trimmed(1))}});
+    QVariantMap params{{"first", likeStartOf(args.trimmed(1))}};
+    const QString lastName = keyBeginsWith("m.LastNameKey", "last", args.trimmed(0), params);
+    return ctx.query(QString(kAdmissionColumns) + "WHERE p.DischargeDate IS NULL AND " + lastName +
+                         " AND UPPER(COALESCE(m.FirstName, '')) LIKE :first ESCAPE '\\' "
+                         "ORDER BY m.LastNameKey, COALESCE(m.LastName, ''), "
+                         "COALESCE(m.FirstName, ''), COALESCE(m.MiddleName, ''), "
+                         "p.AdmissionDate DESC LIMIT " +
+                         QString::number(kSearchLimit),
+                     params);
 }
 
 // One patient of the master file with the town of the address.

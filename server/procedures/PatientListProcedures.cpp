@@ -1,5 +1,7 @@
 #include "server/Backend.h"
 #include "server/ProcedureRegistry.h"
+#include "server/procedures/StoredTime.h"
+#include "server/procedures/TextSearch.h"
 
 #include <QDateTime>
 
@@ -14,16 +16,6 @@ namespace server {
 
 namespace {
 
-// A search by name lists at most this many rows, in name order.
-constexpr int kNameSearchLimit = 500;
-
-// The typed text as the start of a LIKE pattern, its wildcards taken literally.
-QString likePrefix(const QString& text) {
-    QString escaped = text.toUpper();
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return escaped + '%';
-}
-
 // Names and address of a patient row `m` with its town `a`; texts never null.
 const char* const kNameColumns = "COALESCE(m.LastName, '') AS \"LastName\", "
                                  "COALESCE(m.FirstName, '') AS \"FirstName\", "
@@ -35,9 +27,13 @@ const char* const kDetailColumns =
     "COALESCE(m.Barangay, '') AS \"Barangay\", COALESCE(a.Town, '') AS \"Town\", "
     "COALESCE(a.Province, '') AS \"Province\"";
 
-// Names in order; a missing name sorts first on every backend.
+// Names in order: by the last name's search key (its capitals), then as
+// stored; a missing name sorts first on every backend. The patient files'
+// name index holds exactly these, so a search reads its rows in this order
+// and stops at the limit.
 const char* const kNameOrder =
-    "COALESCE(m.LastName, ''), COALESCE(m.FirstName, ''), COALESCE(m.MiddleName, '')";
+    "m.LastNameKey, COALESCE(m.LastName, ''), COALESCE(m.FirstName, ''), "
+    "COALESCE(m.MiddleName, '')";
 
 QString detailColumns(const QString& age) {
     return QString(kDetailColumns).replace("%AGE%", age);
@@ -48,8 +44,7 @@ QString detailColumns(const QString& age) {
 struct Listing {
     QString select;
     QString codeMatch; // over :code and :upperCode
-    QString lastName;
-    QString current; // over :today and :tomorrow; empty where nothing is "current"
+    QString current;   // over :today and :tomorrow; empty where nothing is "current"
     QString order;
 };
 
@@ -77,9 +72,8 @@ Result run(ProcedureContext& ctx, const Listing& list, bool currentOnly, bool by
         params.insert("code", text);
         params.insert("upperCode", text.toUpper());
     } else {
-        where << "UPPER(COALESCE(" + list.lastName + ", '')) LIKE :name ESCAPE '\\'";
-        params.insert("name", likePrefix(text));
-        limit = " LIMIT " + QString::number(kNameSearchLimit);
+        where << keyBeginsWith("m.LastNameKey", "name", text, params);
+        limit = " LIMIT " + QString::number(kSearchLimit);
     }
     return ctx.query(
         list.select + " WHERE " + where.join(" AND ") + " ORDER BY " + list.order + limit, params);
@@ -104,20 +98,8 @@ Result search(ProcedureContext& ctx, const Listing& list, const Arguments& args)
 
 // "mm/dd/yyyy" of a stored date; "" when none is on record (1900-01-01 stands for none).
 QString shownDate(const QVariant& value) {
-    if (value.isNull() || !value.isValid())
-        return {};
-    QDateTime when = value.toDateTime();
-    if (!when.isValid()) {
-        const QString text = value.toString().trimmed();
-        when = QDateTime::fromString(text.left(19), "yyyy-MM-dd hh:mm:ss");
-        if (!when.isValid())
-            when = QDateTime::fromString(text.left(19), Qt::ISODate);
-        if (!when.isValid())
-            when = QDateTime(QDate::fromString(text.left(10), "yyyy-MM-dd"), QTime());
-    }
-    if (!when.isValid() || when.date() == QDate(1900, 1, 1))
-        return {};
-    return when.date().toString("MM/dd/yyyy");
+    const QDate date = StoredTime::of(value).date;
+    return date == QDate(1900, 1, 1) ? QString() : listedDate(date);
 }
 
 // Fills the shown birth date (the fifth column) from the stored one.
@@ -141,7 +123,7 @@ const Listing& registeredOpd() {
             "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum "
             "LEFT JOIN BUILD_FILE.tbCoAddress a ON a.ZipCode = m.ZipCode",
         "o.IDNum = :code OR o.IDNum = :upperCode OR o.HospNum = :code OR o.HospNum = :upperCode",
-        "m.LastName", "o.DcrDate IS NULL AND o.AdmDate >= :today AND o.AdmDate < :tomorrow",
+        "o.DcrDate IS NULL AND o.AdmDate >= :today AND o.AdmDate < :tomorrow",
         kNameOrder + QString(", o.AdmDate DESC, o.IDNum")};
     return list;
 }
@@ -152,7 +134,7 @@ Listing registeredPatients(const QString& table) {
     return {"SELECT m.HospNum AS \"HospNum\", " + QString(kNameColumns) +
                 ", '' AS \"Birth Date\", " + detailColumns("m.Age") + " FROM " + table +
                 " m LEFT JOIN BUILD_FILE.tbCoAddress a ON a.ZipCode = m.ZipCode",
-            "m.HospNum = :code OR m.HospNum = :upperCode", "m.LastName", QString(),
+            "m.HospNum = :code OR m.HospNum = :upperCode", QString(),
             kNameOrder + QString(", m.HospNum")};
 }
 
@@ -177,8 +159,8 @@ Result spGlobal_CashPatients(ProcedureContext& ctx, const Arguments& args) {
 Result spGlobal_WalkIn(ProcedureContext& ctx, const Arguments& args) {
     static const Listing list{"SELECT m.HospNum AS \"HospNum\", " + QString(kNameColumns) +
                                   " FROM PATIENT_DATA.tbCashPatient m",
-                              "m.HospNum = :code OR m.HospNum = :upperCode", "m.LastName",
-                              QString(), kNameOrder + QString(", m.HospNum")};
+                              "m.HospNum = :code OR m.HospNum = :upperCode", QString(),
+                              kNameOrder + QString(", m.HospNum")};
     const bool byCode = kindOf(ctx, args.trimmed(0)) == "1";
     return run(ctx, list, false, byCode, args.trimmed(1));
 }
@@ -188,8 +170,7 @@ Result spGlobal_Outpatient(ProcedureContext& ctx, const Arguments& args) {
     static const Listing list{"SELECT o.IDNum AS \"IdNum\", " + QString(kNameColumns) +
                                   ", o.AdmDate AS \"AdmDate\" FROM PATIENT_DATA.tbOutPatient o "
                                   "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum",
-                              registeredOpd().codeMatch, "m.LastName", QString(),
-                              registeredOpd().order};
+                              registeredOpd().codeMatch, QString(), registeredOpd().order};
     const bool byCode = kindOf(ctx, args.trimmed(0)) == "1";
     return run(ctx, list, false, byCode, args.trimmed(1));
 }

@@ -30,19 +30,20 @@ Result spGlobal_DumpChargeSlip(ProcedureContext& ctx, const Arguments& args) {
     QVariant remarks;
     if (args.size() > 6)
         remarks = args.text(6).isNull() ? QString("") : args.text(6);
-    const QVariant last = ctx.scalar(
-        "SELECT MAX(LineNo) FROM REPORTS.tbChargeSlip WHERE UserID = :user", {{"user", user}});
+    // The line's number follows the user's last one: a step down the index
+    // on (UserID, LineNo), taken by the insert itself.
     ctx.exec("INSERT INTO REPORTS.tbChargeSlip "
              "(UserID, ItemID, Description, Quantity, Price, Amount, Remarks, LineNo) "
-             "VALUES (:user, :item, :description, :quantity, :price, :amount, :remarks, :line)",
+             "VALUES (:user, :item, :description, :quantity, :price, :amount, :remarks, "
+             "(SELECT COALESCE(MAX(LineNo), 0) + 1 FROM REPORTS.tbChargeSlip "
+             "WHERE UserID = :user))",
              {{"user", user},
               {"item", args.trimmed(0)},
               {"description", args.text(1)},
               {"quantity", slipNumber(ctx, args, 2, "quantity")},
               {"price", slipNumber(ctx, args, 3, "price")},
               {"amount", slipNumber(ctx, args, 4, "amount")},
-              {"remarks", remarks},
-              {"line", (last.isNull() ? 0 : last.toInt()) + 1}});
+              {"remarks", remarks}});
     return {};
 }
 

@@ -89,7 +89,7 @@ QString procedureOf(const Storing& storing) {
 // The type a live column declares, as the backend describes it.
 ColumnType liveType(const QString& dataType, const QVariant& length, const QVariant& precision,
                     const QVariant& scale) {
-    if (dataType == "character varying" || dataType == "character")
+    if (dataType == "character varying" || dataType == "character" || dataType == "text")
         return {Kind::Text, length.toInt(), 0};
     if (dataType == "numeric")
         return {Kind::Numeric, precision.toInt(), scale.toInt()};
@@ -116,7 +116,7 @@ QHash<QString, ColumnType> liveColumns(server::Backend& backend) {
         } else {
             const server::Result r = backend.query(
                 QString("SELECT m.name, p.name, p.type FROM %1.sqlite_master m "
-                        "JOIN pragma_table_info(m.name, '%1') p WHERE m.type = 'table' "
+                        "JOIN pragma_table_xinfo(m.name, '%1') p WHERE m.type = 'table' "
                         "AND m.name NOT LIKE 'sqlite_%'")
                     .arg(database));
             for (const server::Row& row : r.rows)

@@ -22,6 +22,7 @@ public:
     QString kind() const override { return "recording"; }
     QString nowExpression() const override { return "datetime('now', 'localtime')"; }
     bool tableExists(const QString&, const QString&) override { return true; }
+    QList<TableRead> plannedReads(const QString&, const QVariantMap&) override { return {}; }
 
 protected:
     QString adaptDdl(const QString& ddl) const override { return ddl; }

@@ -1,0 +1,71 @@
+#include "server/procedures/TextSearch.h"
+
+#include <string>
+
+namespace server {
+
+namespace {
+
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+constexpr char32_t kFirstSurrogate = 0xD800;
+constexpr char32_t kAfterSurrogates = 0xE000;
+
+// The code point after C; texts never hold a surrogate, so it is skipped.
+char32_t nextCodePoint(char32_t c) {
+    return c + 1 == kFirstSurrogate ? kAfterSurrogates : c + 1;
+}
+
+// The first text after every text beginning with PREFIX, in code point order
+// (the order of UTF-8 bytes, which SQLite's BINARY and PostgreSQL's "C" use):
+// the prefix with its last character raised by one, after dropping the
+// characters at the top of the range, which no character can follow.
+std::optional<QString> successor(const QString& prefix) {
+    std::u32string codePoints;
+    for (const uint c : prefix.toUcs4())
+        codePoints += char32_t(c);
+    while (!codePoints.empty()) {
+        const char32_t last = codePoints.back();
+        codePoints.pop_back();
+        if (last < kLastCodePoint) {
+            codePoints += nextCodePoint(last);
+            return QString::fromUcs4(codePoints.data(), qsizetype(codePoints.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+QString likeEscaped(const QString& text) {
+    QString escaped = text.toUpper();
+    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    return escaped;
+}
+
+} // namespace
+
+PrefixRange capitalsPrefixRange(const QString& text) {
+    // Empty, never null: a null text is bound as NULL, which no key follows.
+    const QString prefix = text.isEmpty() ? QString("") : text.toUpper();
+    return {prefix, successor(prefix)};
+}
+
+QString keyBeginsWith(const QString& key, const QString& name, const QString& text,
+                      QVariantMap& params) {
+    const PrefixRange range = capitalsPrefixRange(text);
+    params.insert(name + "From", range.from);
+    QString condition = key + " >= :" + name + "From";
+    if (range.to) {
+        params.insert(name + "To", *range.to);
+        condition += " AND " + key + " < :" + name + "To";
+    }
+    return condition;
+}
+
+QString likeStartOf(const QString& text) {
+    return likeEscaped(text) + '%';
+}
+
+QString likeWithin(const QString& text) {
+    return '%' + likeEscaped(text) + '%';
+}
+
+} // namespace server

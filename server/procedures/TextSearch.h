@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// How the procedures search texts so that an index serves every search at a
+// hospital's scale (docs/decisions.md, "Searches").
+
+namespace server {
+
+// A search lists at most this many rows: the first ones in its order. The
+// windows show them all; a search by an exact number is never cut.
+constexpr int kSearchLimit = 500;
+
+// The texts whose capitals begin with the capitals of a typed text, as a
+// range of a search key (a column the database keeps as the capitals of
+// another, compared by code point on both backends): from the prefix up to,
+// not including, the first text that sorts after every text beginning with
+// it. No upper end when there is none (an empty prefix, or one made only of
+// the last character there is).
+struct PrefixRange {
+    QString from;
+    std::optional<QString> to;
+};
+
+PrefixRange capitalsPrefixRange(const QString& text);
+
+// The condition "KEY begins with TEXT's capitals" written as that range, with
+// its bound values added to PARAMS under NAME + "From" and NAME + "To".
+QString keyBeginsWith(const QString& key, const QString& name, const QString& text,
+                      QVariantMap& params);
+
+// TEXT's capitals as a LIKE pattern matching texts that begin with it, its own
+// wildcards taken literally (with ESCAPE '\'). For a filter applied to rows an
+// index has already found.
+QString likeStartOf(const QString& text);
+
+// The same for texts that contain it anywhere.
+QString likeWithin(const QString& text);
+
+} // namespace server

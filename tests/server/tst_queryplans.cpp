@@ -1,0 +1,233 @@
+#include "server/Backend.h"
+#include "server/EmbeddedSession.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QtTest>
+
+// Every search and every check of the monitors must find its rows through an
+// index at a hospital's scale. The statements a command really runs are
+// captured as it runs and the planner of the backend is asked how it would
+// read them; no table that grows with the hospital's history may be read
+// whole. On SQLite the plan is SQLite's own (no statistics before a table is
+// analysed); on PostgreSQL sequential scans are ruled out, so that a table
+// still read whole has no index that serves the statement.
+
+namespace {
+
+struct Statement {
+    QString sql;
+    QVariantMap params;
+};
+
+// The statements COMMAND runs on SESSION, with their values.
+QList<Statement> statementsOf(server::EmbeddedSession& session, const QString& command) {
+    QList<Statement> statements;
+    session.backend().setStatementObserver(
+        [&statements](const QString& sql, const QVariantMap& params) {
+            statements << Statement{sql, params};
+        });
+    const auto stopWatching =
+        qScopeGuard([&session] { session.backend().setStatementObserver({}); });
+    session.run(command);
+    return statements;
+}
+
+// The whole-table reads of BIG tables in the plans of the statements that
+// COMMAND runs, each described for the failure message; and in SEEN the big
+// tables the plans read at all.
+QStringList wholeReads(server::EmbeddedSession& session, const QString& command,
+                       const QStringList& big, QStringList& seen) {
+    QStringList found;
+    for (const Statement& s : statementsOf(session, command)) {
+        for (const server::Backend::TableRead& read :
+             session.backend().plannedReads(s.sql, s.params)) {
+            if (!big.contains(read.table, Qt::CaseInsensitive))
+                continue;
+            if (!seen.contains(read.table, Qt::CaseInsensitive))
+                seen << read.table;
+            if (read.wholeTable)
+                found << read.table + " read whole (" + read.plan + ") by " + s.sql;
+        }
+    }
+    return found;
+}
+
+QString today(int days = 0) {
+    return QDate::currentDate().addDays(days).toString("yyyy-MM-dd");
+}
+
+} // namespace
+
+class tst_QueryPlans : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MAMMO_REQUIRE_TEST_BACKEND(); }
+    void init();
+    void cleanup();
+    void noSearchReadsABigTableWhole_data();
+    void noSearchReadsABigTableWhole();
+    void aLostIndexIsFound_data();
+    void aLostIndexIsFound();
+
+private:
+    std::unique_ptr<testsupport::TestDatabase> m_db;
+    std::unique_ptr<server::EmbeddedSession> m_session;
+};
+
+void tst_QueryPlans::init() {
+    m_db = std::make_unique<testsupport::TestDatabase>();
+    // A few rows so that every path of the procedures runs (a code found,
+    // a name searched after no code matched).
+    m_db->load("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) VALUES "
+               "('H0001', 'SANTOS', 'MARIA');\n"
+               "INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, AdmDate) VALUES "
+               "('OP0001', 'H0001', '" +
+               today() +
+               " 08:00:00');\n"
+               "INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName) VALUES "
+               "('W1', 'DELA CRUZ')");
+    m_session = m_db->open();
+}
+
+void tst_QueryPlans::cleanup() {
+    m_session.reset();
+    m_db.reset();
+}
+
+void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
+    QTest::addColumn<QString>("command");
+    // The tables that grow with the hospital's patients and history, which
+    // the command reads and must never read whole.
+    QTest::addColumn<QStringList>("big");
+
+    const QStringList master{"tbMaster"};
+    const QStringList visits{"tbOutPatient", "tbMaster"};
+    const QStringList admissions{"tbPatient", "tbMaster"};
+    const QStringList walkIns{"tbCashPatient"};
+    const QStringList billed{"tbPatient", "tbOutPatient", "tbMaster"};
+    const QStringList assessments{"tbCashAssessment"};
+
+    // The pickers' patient lists, by name (a common surname), by number and
+    // the providers' first try (a number, then a name).
+    QTest::newRow("regular patients by name")
+        << "RADIOLOGY..spGlobal_RegularPatients '1','0', 'SANTOS'" << master;
+    QTest::newRow("regular patients by number")
+        << "RADIOLOGY..spGlobal_RegularPatients '0','1', 'H0001'" << master;
+    QTest::newRow("regular patients, first try")
+        << "RADIOLOGY..spGlobal_RegularPatients '','1', 'SANTOS'" << master;
+    QTest::newRow("outpatient visits of today by name")
+        << "spGlobal_RegisteredOPD '1','0', 'SANTOS'" << visits;
+    QTest::newRow("outpatient visits of today, every name")
+        << "spGlobal_RegisteredOPD '1','0', ''" << QStringList{"tbOutPatient"};
+    QTest::newRow("outpatient visits by name")
+        << "spGlobal_RegisteredOPD '0','0', 'SANTOS'" << visits;
+    QTest::newRow("outpatient visits by number")
+        << "spGlobal_RegisteredOPD '0','1', 'OP0001'" << visits;
+    QTest::newRow("walk-in patients by name")
+        << "RADIOLOGY..spGlobal_CashPatients '1','0', 'DELA'" << walkIns;
+    QTest::newRow("walk-in patients, first try")
+        << "RADIOLOGY..spGlobal_CashPatients '','1', 'DELA'" << walkIns;
+    QTest::newRow("cash picker: walk-ins by name") << "spGlobal_WalkIn '0', 'DELA'" << walkIns;
+    QTest::newRow("cash picker: walk-in by number") << "spGlobal_WalkIn '1', 'W1'" << walkIns;
+    QTest::newRow("cash picker: visits by name") << "spGlobal_Outpatient '0', 'SANTOS'" << visits;
+    QTest::newRow("cash picker: visit by number") << "spGlobal_Outpatient '1', 'OP0001'" << visits;
+
+    // The receivable entry's billed patients.
+    QTest::newRow("billed patients by name")
+        << "LABORATORY..spGlobal_BilledPatients 'SANTOS'" << billed;
+    QTest::newRow("billed patients by number")
+        << "LABORATORY..spGlobal_BilledPatients '1001'" << billed;
+
+    // The cashier's communications.
+    QTest::newRow("communications, all waiting") << "spMammo_Communication '0', ''" << assessments;
+    QTest::newRow("communications by patient")
+        << "spMammo_Communication '0', 'SANTOS'" << assessments;
+    QTest::newRow("communications by receipt") << "spMammo_Communication '1', 'OR1'" << assessments;
+    QTest::newRow("paid items of a receipt") << "spGlobal_CashExams 'OR1', 'MM'" << assessments;
+
+    // The hospital system's patient search and code search.
+    QTest::newRow("current admissions by name")
+        << "PATIENT_DATA..spMaster_SearchAdmissions 'SANTOS', 'MA'" << admissions;
+    QTest::newRow("an admission by number")
+        << "PATIENT_DATA..spMaster_FindAdmission '1001'" << admissions;
+    QTest::newRow("a patient by number") << "PATIENT_DATA..spMaster_LoadPatient 'H0001'" << master;
+    QTest::newRow("doctors by code or name")
+        << "BUILD_FILE..spBuild_CodeSearch '1','SAN',''" << QStringList{"tbCoDoctor"};
+    QTest::newRow("towns by code, town or province")
+        << "BUILD_FILE..spBuild_CodeSearch '0','SAN',''" << QStringList{"tbCoAddress"};
+    QTest::newRow("exams of the section by code or name")
+        << "BUILD_FILE..spBuild_CodeSearch '21','MAMMO','MM'" << QStringList{"tbCoOtherRevenue"};
+    QTest::newRow("an exam by code")
+        << "BUILD_FILE..spBuild_CodeLookup '21','MM01','MM'" << QStringList{"tbCoOtherRevenue"};
+
+    // Charge entry's patients who are not charged through an admission, and
+    // the receivable entry's look-ups.
+    QTest::newRow("particulars of a visit") << "spGlobal_OutMaster 'O', 'OP0001'" << visits;
+    QTest::newRow("particulars of a walk-in") << "spGlobal_OutMaster 'C', 'W1'" << walkIns;
+    QTest::newRow("receivable: an admission")
+        << "CLINICAL_AREA..sp_Cancer_SearchInPatient '1001'" << QStringList{"tbPatient"};
+    QTest::newRow("receivable: a visit")
+        << "CLINICAL_AREA..sp_Cancer_searchoutpatient 'OP0001'" << QStringList{"tbOutPatient"};
+
+    // The main window's monitors.
+    QTest::newRow("pending nurse requests")
+        << "RADIOLOGY..spRadio_CheckPending 'MM'" << QStringList{"tbNurseRequest"};
+    QTest::newRow("discharge notices of the section")
+        << "Radiology..spRadio_LoadDischargeNoticeCount 'MM'" << QStringList{"tbDischargeNotice"};
+    QTest::newRow("discharge notices of endoscopy")
+        << "Clinical_ARea..sp_Endo_LoadDischargeNoticeCount " << QStringList{"tbDischargeNotice"};
+    QTest::newRow("an OPD request of the section")
+        << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"
+        << QStringList{"tbOPDCommunicationFile"};
+
+    // The slip dump numbers each line after the user's last one.
+    QTest::newRow("a charge slip line")
+        << "REPORTS..spGlobal_DumpChargeSlip 'MM01','EXAM','1.00','1,200.00','1,200.00','10021'"
+        << QStringList{"tbChargeSlip"};
+}
+
+void tst_QueryPlans::noSearchReadsABigTableWhole() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, big);
+    QStringList seen;
+    const QStringList whole = wholeReads(*m_session, command, big, seen);
+    QVERIFY2(whole.isEmpty(), qPrintable(whole.join("\n")));
+    // Every table of the row is read, so the row says something.
+    for (const QString& table : big)
+        QVERIFY2(seen.contains(table, Qt::CaseInsensitive),
+                 qPrintable(table + " is not read by " + command));
+}
+
+void tst_QueryPlans::aLostIndexIsFound_data() {
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("table");
+
+    QTest::newRow("the patients' name index")
+        << "PATIENT_DATA.ix_tbMaster_LastNameKey"
+        << "RADIOLOGY..spGlobal_RegularPatients '1','0', 'SANTOS'"
+        << "tbMaster";
+    QTest::newRow("the waiting lines of the section") << "BILLING.ix_tbCashAssessment_WaitingDept"
+                                                      << "spMammo_Communication '0', 'SANTOS'"
+                                                      << "tbCashAssessment";
+    QTest::newRow("the OPD lines by department")
+        << "PATIENT_DATA.ix_tbOPDCommunicationFile_RevenueID"
+        << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"
+        << "tbOPDCommunicationFile";
+}
+
+// The test above fails when an index goes: without it the same command
+// reads its table whole.
+void tst_QueryPlans::aLostIndexIsFound() {
+    QFETCH(QString, index);
+    QFETCH(QString, command);
+    QFETCH(QString, table);
+    m_session->backend().exec("DROP INDEX " + index);
+    QStringList seen;
+    const QStringList whole = wholeReads(*m_session, command, {table}, seen);
+    QVERIFY2(!whole.isEmpty(), qPrintable(command + " still reads " + table + " by an index"));
+}
+
+QTEST_GUILESS_MAIN(tst_QueryPlans)
+#include "tst_queryplans.moc"
