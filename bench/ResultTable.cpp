@@ -97,7 +97,8 @@ Measurement& ResultTable::add(const QString& backend, const QString& operation, 
 void ResultTable::print(QTextStream& out) const {
     QList<QStringList> lines{kHeadings};
     for (const auto& m : m_rows)
-        lines << cellsOf(*m);
+        if (m->ran())
+            lines << cellsOf(*m);
     QList<qsizetype> widths(kHeadings.size(), 0);
     for (const QStringList& line : lines)
         for (qsizetype c = 0; c + 1 < line.size(); ++c)
@@ -120,6 +121,8 @@ void ResultTable::writeMarkdown(QTextStream& out) const {
         out << (c >= 2 && c <= 6 ? "---:|" : "---|");
     out << '\n';
     for (const auto& m : m_rows) {
+        if (!m->ran())
+            continue;
         QStringList cells = cellsOf(*m);
         for (QString& cell : cells)
             cell.replace('|', "\\|");

@@ -34,6 +34,8 @@ struct Measurement {
     // Each part of the goal that is missed, said with the numbers.
     QStringList misses() const;
     bool met() const { return error.isEmpty() && program && misses().isEmpty(); }
+    // Whether a benchmark of the line ran (the filter may leave it out).
+    bool ran() const { return program || raw || !error.isEmpty(); }
 };
 
 // The measurements of a run, in the order they were added.
