@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the project incrementally into build/.
+# Configures (once) and builds the project incrementally, into build/ (a Debug
+# build, the tests' own) or into BUILD_DIR with BUILD_TYPE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,8 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-if [[ ! -f build/build.ninja ]]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" "${launcher[@]}"
+dir=${BUILD_DIR:-build}
+if [[ ! -f $dir/build.ninja ]]; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" "${launcher[@]}"
 fi
-cmake --build build --parallel "${BUILD_JOBS:-2}"
+cmake --build "$dir" --parallel "${BUILD_JOBS:-2}" "$@"

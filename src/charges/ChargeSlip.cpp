@@ -59,18 +59,23 @@ QString slipMoney(const QString& cell) {
 }
 
 void DumpChargeEntryLines(const QList<ChargeSlipLine>& lines) {
-    data::StoredProcs::ClearChargeSlipDump();
     const QString user = data::currentSession().employeeCode();
     data::Connection& connection = data::currentSession().sessionConnection();
+    // The slip's lines replace the user's earlier ones all at once: one
+    // transaction for the whole slip, not one per line.
+    data::TransactionGuard transaction(connection);
+    data::StoredProcs::ClearChargeSlipDump();
     for (const ChargeSlipLine& line : lines)
         if (hasCode(line))
             connection.execute(dumpChargeSlipCommand(line, user));
+    transaction.commit();
 }
 
 void DumpAssessmentLines(const QList<ChargeSlipLine>& lines) {
-    data::StoredProcs::ClearChargeSlipDump();
     const QString user = data::currentSession().employeeCode();
     data::Connection& connection = assessmentConnection();
+    data::TransactionGuard transaction(connection);
+    data::StoredProcs::ClearChargeSlipDump();
     for (const ChargeSlipLine& line : lines) {
         if (!hasCode(line))
             continue;
@@ -79,6 +84,7 @@ void DumpAssessmentLines(const QList<ChargeSlipLine>& lines) {
                                        slipMoney(line.price), slipMoney(line.amount)},
                                       user));
     }
+    transaction.commit();
 }
 
 void DumpAssessmentReprintLine(const QString& code, const QString& description,

@@ -79,10 +79,12 @@ int Monitors::countOf(const QString& command, const QString& field) {
     return count;
 }
 
+// Whether one OPD line of the section waits: the first row answers that, so
+// only it is read, whatever the table's history holds.
 void Monitors::opdRequestCheck() {
     data::Recordset rs = sessionComponent()->SQLConnection().open(
-        "SELECT * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = '" + QString("MM") +
-            "'",
+        "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = '" +
+            QString("MM") + "'",
         data::adOpenDynamic, data::adLockOptimistic);
     m_view.showOpdRequests(!rs.eof());
     rs.close();

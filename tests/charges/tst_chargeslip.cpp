@@ -6,6 +6,7 @@
 #include "tests/reportengine/StubPrintService.h"
 #include "tests/reportengine/WhenModal.h"
 #include "tests/support/ResultText.h"
+#include "tests/support/Expect.h"
 #include "tests/support/SessionFixture.h"
 
 #include <QFontMetricsF>
@@ -52,6 +53,7 @@ private slots:
     void cleanup() { data::ReleaseReport(); }
 
     void chargeEntryLinesAreDumpedAsTheyStand();
+    void aDumpThatFailsKeepsTheEarlierSlip();
     void assessmentLinesAreDumpedAsMoney();
     void assessmentReprintDumpsOneLine();
     void theSlipShowsTheUsersLinesUnderItsHeader_data();
@@ -86,6 +88,22 @@ void tst_ChargeSlip::chargeEntryLinesAreDumpedAsTheyStand() {
                                    "MD05|DR. O'NEIL READING FEE|1|350|350|<NULL>"},
                                   true));
     QCOMPARE(userRows(session, "E002").size(), 1); // another user's slip is left alone
+}
+
+// A slip's lines replace the user's earlier ones all together: a line the
+// server refuses leaves the earlier slip as it was, never half of each.
+void tst_ChargeSlip::aDumpThatFailsKeepsTheEarlierSlip() {
+    TestDatabase db;
+    db.load(testsupport::kSlipFixture);
+    SessionFixture session(db);
+    session.connection().execute(
+        "REPORTS..spGlobal_DumpChargeSlip 'OLD','LEFT OVER','1','1','1','E001'");
+    session.refuse([](const QString& text) { return text.contains("'MM07'"); });
+    QVERIFY(testsupport::caught<std::exception>(
+        [] { charges::DumpChargeEntryLines(testsupport::entryLines()); }));
+    session.refuse(nullptr);
+    QCOMPARE(userRows(session, "E001"), QStringList{"OLD|LEFT OVER|1|1|1|<NULL>"});
+    QCOMPARE(session.connection().transactionDepth(), 0);
 }
 
 void tst_ChargeSlip::assessmentLinesAreDumpedAsMoney() {

@@ -109,6 +109,10 @@ void tst_Translator::systemStatements_data() {
         << "SELECT * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"
         << QStringList{"IdNum", "RequestNum", "Printed"} << QStringList{"O1|R1|<NULL>", "O1|R2|Y"}
         << 0 << false;
+    QTest::newRow("the monitor's look for one OPD line")
+        << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"
+        << QStringList{"IdNum", "RequestNum", "Printed"} << QStringList{"O1|R1|<NULL>"} << 0
+        << false;
     QTest::newRow("OPD password") << "SELECT OPDPassword FROM PATIENT_DATA..tbHospitalInfo" << all
                                   << row("opd1") << 0 << false;
     QTest::newRow("slip counter, default database")

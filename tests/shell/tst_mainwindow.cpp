@@ -115,11 +115,11 @@ void tst_MainWindow::goodStartUp() {
     // The start-up's reads, in their order.
     QCOMPARE(components.session->commands(),
              (QStringList{"select * from PATIENT_DATA..tbHospitalInfo",
-                          "SELECT * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = "
+                          "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = "
                           "'MM'",
                           "Radiology..spRadio_LoadDischargeNoticeCount 'MM'",
                           "RADIOLOGY..spRadio_CheckPending 'MM'",
-                          "SELECT * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = "
+                          "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = "
                           "'MM'"}));
     main.resize(1100, 700);
     main.show();

@@ -136,7 +136,7 @@ void tst_Monitors::pendingCheck() {
     QCOMPARE(!bench.opd.isHidden(), opdShown);
     QCOMPARE(bench.session.commands(),
              (QStringList{"RADIOLOGY..spRadio_CheckPending 'MM'",
-                          "SELECT * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = "
+                          "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = "
                           "'MM'"}));
 }
 
