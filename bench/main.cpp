@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -50,13 +51,19 @@ void describe(const DatabaseSuite& suite) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
+    // Google Benchmark would answer --help with its own options only.
+    const bool help = std::any_of(argv + 1, argv + argc, [](const char* a) {
+        return qstrcmp(a, "--help") == 0 || qstrcmp(a, "-h") == 0;
+    });
+    if (!help)
+        benchmark::Initialize(&argc, argv);
     QApplication application(argc, argv);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Measures the program's operations against the raw engines and prints the table of "
-        "the goals. Options of Google Benchmark (--benchmark_filter=…) are taken too.");
+        "the goals. Google Benchmark's options are taken too, e.g. --benchmark_filter=REGEX "
+        "and --benchmark_list_tests=true.");
     parser.addHelpOption();
     const QCommandLineOption sqlite("sqlite", "An embedded database folder.", "folder");
     const QCommandLineOption postgresql("postgresql", "A PostgreSQL database.", "url");

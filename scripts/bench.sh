@@ -3,10 +3,11 @@
 #
 #   bash scripts/bench.sh [options] [POSTGRESQL_URL]
 #
-# Builds mammo-bench and the program optimised (RelWithDebInfo) in
-# build-bench/, builds the scale database once and keeps it (by size, seed and
-# generator) under ~/.cache/mammo-bench, then runs every benchmark on SQLite
-# and on PostgreSQL and prints the table of the goals (docs/performance.md).
+# Builds mammo-bench and the optimised program (RelWithDebInfo, in
+# build-release/ as scripts/run.sh does), builds the scale database once and
+# keeps it (by size, seed and generator) under ~/.cache/mammo-bench, then runs
+# every benchmark on SQLite and on PostgreSQL and prints the table of the
+# goals (docs/performance.md).
 #
 # PostgreSQL: with POSTGRESQL_URL, a server where the benchmark may create its
 # database (named after the size and seed; filled once, kept); without it, a
@@ -15,7 +16,8 @@
 #
 # Options:
 #   --patients N  --years Y  --seed S   the scale data (default 1000000, 5, 1)
-#   --quick        smaller and shorter: 100000 patients over 1 year, one short repetition
+#   --quick        smaller and shorter: by default 100000 patients over 1 year,
+#                  one short repetition of each benchmark
 #   --demo         the demonstration data instead of the scale data
 #   --no-postgres  SQLite only
 #   --filter REGEX only the benchmarks whose name matches (Google Benchmark's filter)
@@ -28,9 +30,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-patients=1000000
-years=5
+patients=""
+years=""
 seed=1
+quick=0
 demo=0
 postgres=1
 postgres_url=""
@@ -41,7 +44,7 @@ while (($#)); do
     --patients) patients=$2; shift 2 ;;
     --years) years=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
-    --quick) patients=100000; years=1; bench_args=(--min-time 0.1 --repetitions 1); shift ;;
+    --quick) quick=1; bench_args=(--min-time 0.1 --repetitions 1); shift ;;
     --demo) demo=1; shift ;;
     --no-postgres) postgres=0; shift ;;
     --filter) extra_args+=("--benchmark_filter=$2"); shift 2 ;;
@@ -53,20 +56,16 @@ while (($#)); do
     *) echo "bench.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
 done
-
-bash scripts/install-deps.sh
-
-# --- Build ---------------------------------------------------------------
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/mammo-ccache}"
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if ((quick)); then
+  patients=${patients:-100000}
+  years=${years:-1}
 fi
-build=build-bench
-if [[ ! -f $build/build.ninja ]]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
-fi
-cmake --build "$build" --parallel "${BUILD_JOBS:-2}" \
+patients=${patients:-1000000}
+years=${years:-5}
+
+# --- Build: the optimised program of scripts/run.sh, and the benchmarks ---------
+build=build-release
+BUILD_DIR=$build BUILD_TYPE=RelWithDebInfo bash scripts/build.sh \
   --target mammo-bench mammo mammo-db mammo_login_probe mammo_assets
 tool=$build/app/mammo-db
 
