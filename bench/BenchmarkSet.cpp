@@ -32,7 +32,7 @@ private:
         const auto value = run.counters.find("value");
         const double measured =
             value != run.counters.end() ? double(value->second) : run.GetAdjustedRealTime();
-        (side == Side::Program ? line->program : line->raw) = measured;
+        line->value(side) = measured;
     }
 
     const std::map<std::string, std::pair<Measurement*, Side>>& m_targets;
@@ -41,9 +41,10 @@ private:
 void BenchmarkSet::add(Measurement& line, Side side,
                        std::function<void(benchmark::State&)> function, Timing timing,
                        int iterations) {
+    static const std::map<Side, std::string> sideNames{
+        {Side::Program, "program"}, {Side::Raw, "raw"}, {Side::Query, "query"}};
     const std::string name = (line.backend.isEmpty() ? QString("-") : line.backend).toStdString() +
-                             "/" + line.operation.toStdString() + "/" +
-                             (side == Side::Program ? "program" : "raw");
+                             "/" + line.operation.toStdString() + "/" + sideNames.at(side);
     m_targets[name] = {&line, side};
     benchmark::internal::Benchmark* b =
         benchmark::RegisterBenchmark(name.c_str(), std::move(function));

@@ -19,7 +19,7 @@ struct RunSettings {
 // one side of a line of the table.
 class BenchmarkSet {
 public:
-    enum class Side { Program, Raw };
+    using Side = BenchmarkSide;
     // Real: the wall time of each iteration; Manual: the time each iteration
     // sets (State::SetIterationTime).
     enum class Timing { Real, Manual };

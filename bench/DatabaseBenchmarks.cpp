@@ -9,6 +9,11 @@ namespace bench {
 
 namespace {
 
+bool isTransactionControl(const QString& statement) {
+    static const QStringList keywords{"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"};
+    return keywords.contains(leadingKeyword(statement));
+}
+
 bool isPlanned(const QString& statement) {
     const QString keyword = leadingKeyword(statement);
     return keyword == "SELECT" || keyword == "UPDATE" || keyword == "DELETE";
@@ -72,6 +77,21 @@ void onRawEngine(benchmark::State& state, Measurement& line, ProgramSession& ses
     });
 }
 
+// A read alone needs no transaction around it: the engine's best is the
+// query by itself.
+void queryAlone(benchmark::State& state, Measurement& line, ProgramSession& session,
+                const Operation& op) {
+    session.makeCurrent();
+    reportingErrors(state, line, [&] {
+        RawEngine& engine = session.engine();
+        QStringList reads = engine.capture([&] { op.run(); }).statements;
+        reads.removeIf(isTransactionControl);
+        const std::unique_ptr<RawScript> script = engine.prepare(reads);
+        for (auto _ : state)
+            script->run();
+    });
+}
+
 } // namespace
 
 void addDatabaseBenchmarks(BenchmarkSet& set, ProgramSession& session,
@@ -84,6 +104,11 @@ void addDatabaseBenchmarks(BenchmarkSet& set, ProgramSession& session,
         set.add(line, BenchmarkSet::Side::Raw, [&line, &session, op](benchmark::State& state) {
             onRawEngine(state, line, session, op);
         });
+        if (!op.writes)
+            set.add(line, BenchmarkSet::Side::Query,
+                    [&line, &session, op](benchmark::State& state) {
+                        queryAlone(state, line, session, op);
+                    });
     }
 }
 

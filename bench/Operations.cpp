@@ -138,13 +138,15 @@ QList<Operation> databaseOperations(ProgramSession& session, const Workload& w,
                          return -1;
                      }};
 
-    ops << Operation{"NextChargeSlipNo", Goal{}, [&connection] {
+    ops << Operation{"NextChargeSlipNo", Goal{},
+                     [&connection] {
                          data::StoredProcs::NextChargeSlipNo(connection);
                          return -1;
-                     }};
+                     },
+                     true};
     ops << Operation{"Charge save, ten lines (requests, charges, slip dump)",
                      limitGoal(20, 50, false),
-                     [&connection, &w] { return saveTenLines(connection, w); }};
+                     [&connection, &w] { return saveTenLines(connection, w); }, true};
     return ops;
 }
 

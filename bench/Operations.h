@@ -20,6 +20,8 @@ struct Operation {
     // Runs it through the program; returns the rows the window receives,
     // or -1 where it receives none.
     std::function<int()> run;
+    // Whether it writes: its statements then need their transaction.
+    bool writes = false;
 };
 
 // The searches, monitor checks and saves of the windows, over SESSION.

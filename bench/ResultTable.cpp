@@ -23,7 +23,7 @@ QString goalText(const Measurement& m) {
     if (const std::optional<double> limit = m.goal.limitOn(m.backend))
         parts << "< " + number(*limit) + " " + m.unit;
     if (m.goal.maxRatio)
-        parts << "≤ " + number(*m.goal.maxRatio) + "× raw";
+        parts << "≤ " + number(*m.goal.maxRatio) + "× best";
     if (m.goal.indexed)
         parts << "indexed";
     return parts.isEmpty() ? QString("—") : parts.join(", ");
@@ -39,29 +39,59 @@ QString verdict(const Measurement& m) {
 }
 
 QStringList cellsOf(const Measurement& m) {
-    const std::optional<double> ratio = m.ratio();
+    const auto times = [](const std::optional<double>& r) {
+        return r ? number(*r) + "×" : QString("—");
+    };
+    const std::optional<double> toQuery =
+        m.query && m.program && *m.query > 0 ? std::optional(*m.program / *m.query) : std::nullopt;
     return {m.operation,
             m.backend.isEmpty() ? QString("—") : m.backend,
             m.rows >= 0 ? QString::number(m.rows) : QString("—"),
             m.requests >= 0 ? QString::number(m.requests) : QString("—"),
             amount(m.program, m.unit),
             amount(m.raw, m.unit),
-            ratio ? number(*ratio) + "×" : QString("—"),
+            times(m.ratio()),
+            amount(m.query, m.unit),
+            times(toQuery),
             m.scans.isEmpty() ? (m.planChecked ? QString("index") : QString("—"))
                               : "SCAN " + m.scans.join(", "),
             goalText(m),
             verdict(m)};
 }
 
-const QStringList kHeadings{"operation",  "backend", "rows", "requests", "program",
-                            "raw engine", "ratio",   "plan", "goal",     "result"};
+const QStringList kHeadings{"operation",     "backend", "rows",        "requests",
+                            "program",       "raw",     "program/raw", "query alone",
+                            "program/query", "plan",    "goal",        "result"};
+
+// The columns of figures, set right.
+bool isFigure(qsizetype column) {
+    return column >= 2 && column <= 8;
+}
 
 } // namespace
+
+std::optional<double>& Measurement::value(BenchmarkSide side) {
+    switch (side) {
+    case BenchmarkSide::Raw:
+        return raw;
+    case BenchmarkSide::Query:
+        return query;
+    case BenchmarkSide::Program:
+        break;
+    }
+    return program;
+}
 
 std::optional<double> Measurement::ratio() const {
     if (!program || !raw || *raw <= 0)
         return std::nullopt;
     return *program / *raw;
+}
+
+std::optional<double> Measurement::ratioToBest() const {
+    if (program && query && *query > 0)
+        return *program / *query;
+    return ratio();
 }
 
 QStringList Measurement::misses() const {
@@ -73,10 +103,10 @@ QStringList Measurement::misses() const {
     if (const std::optional<double> limit = goal.limitOn(backend); limit && *program >= *limit)
         out << number(*program) + " " + unit + " ≥ " + number(*limit) + " " + unit;
     if (goal.maxRatio) {
-        if (const std::optional<double> r = ratio(); !r)
+        if (const std::optional<double> r = ratioToBest(); !r)
             out << "no raw time to compare";
         else if (*r > *goal.maxRatio)
-            out << number(*r) + "× raw > " + number(*goal.maxRatio) + "×";
+            out << number(*r) + "× the engine's best > " + number(*goal.maxRatio) + "×";
     }
     if (goal.indexed && !scans.isEmpty())
         out << "reads " + scans.join(", ") + " whole";
@@ -106,7 +136,7 @@ void ResultTable::print(QTextStream& out) const {
     for (const QStringList& line : lines) {
         QStringList padded;
         for (qsizetype c = 0; c < line.size(); ++c) {
-            const bool numeric = c >= 2 && c <= 6;
+            const bool numeric = isFigure(c);
             padded << (c + 1 == line.size() ? line[c]
                        : numeric            ? line[c].rightJustified(widths[c])
                                             : line[c].leftJustified(widths[c]));
@@ -118,7 +148,7 @@ void ResultTable::print(QTextStream& out) const {
 void ResultTable::writeMarkdown(QTextStream& out) const {
     out << "| " << kHeadings.join(" | ") << " |\n|";
     for (qsizetype c = 0; c < kHeadings.size(); ++c)
-        out << (c >= 2 && c <= 6 ? "---:|" : "---|");
+        out << (isFigure(c) ? "---:|" : "---|");
     out << '\n';
     for (const auto& m : m_rows) {
         if (!m->ran())
