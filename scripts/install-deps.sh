@@ -12,7 +12,7 @@ PACKAGES=(
   libgl-dev libsodium-dev libsqlite3-dev libxcb1-dev
   postgresql libpq-dev
   xvfb xauth poppler-utils
-  libbenchmark-dev libpq-dev
+  libbenchmark-dev
   fonts-dejavu-core
 )
 if [[ ${1:-} == fuzz ]]; then
