@@ -40,10 +40,11 @@ QString verdict(const Measurement& m) {
 
 QStringList cellsOf(const Measurement& m) {
     const auto times = [](const std::optional<double>& r) {
-        return r ? number(*r) + "×" : QString("—");
+        return r.has_value() ? number(r.value_or(0)) + "×" : QString("—");
     };
-    const std::optional<double> toQuery =
-        m.query && m.program && *m.query > 0 ? std::optional(*m.program / *m.query) : std::nullopt;
+    std::optional<double> toQuery;
+    if (m.query.has_value() && m.program.has_value() && m.query.value_or(0) > 0)
+        toQuery = m.program.value_or(0) / m.query.value_or(1);
     return {m.operation,
             m.backend.isEmpty() ? QString("—") : m.backend,
             m.rows >= 0 ? QString::number(m.rows) : QString("—"),
