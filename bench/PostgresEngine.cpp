@@ -169,8 +169,40 @@ QStringList PostgresEngine::plan(const QString& sql) {
     return lines;
 }
 
+namespace {
+
+// The total cost the planner gives a plan line, "(cost=START..TOTAL rows=…)";
+// -1 when the line has none.
+double totalCost(const QString& line) {
+    static const QRegularExpression cost(R"(\(cost=[0-9.]+\.\.([0-9.]+) )");
+    const QRegularExpressionMatch m = cost.match(line);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// Whether the scan on line I stops early: it feeds a Limit straight away
+// that the planner expects to be done after a small part of the scan (the
+// first matching rows of a value most rows have).
+bool stopsEarly(const QStringList& lines, qsizetype i) {
+    for (qsizetype j = i - 1; j >= 0; --j) {
+        const QString node = lines[j].trimmed();
+        if (node.startsWith("Output:") || node.startsWith("Filter:") ||
+            node.startsWith("Index Cond:"))
+            continue;
+        const QString name = node.startsWith("->") ? node.mid(2).trimmed() : node;
+        if (!name.startsWith("Limit"))
+            return false;
+        const double limit = totalCost(name);
+        const double scan = totalCost(lines[i]);
+        return limit >= 0 && scan > 0 && limit < scan / 100;
+    }
+    return false;
+}
+
+} // namespace
+
 // A sequential scan of a big table, or an index scan of one with no
-// condition on the index (a walk through all of it).
+// condition on the index (a walk through all of it), unless a limit stops it
+// after a small part.
 QStringList PostgresEngine::fullScans(const QString& sql) {
     static const QRegularExpression scanNode(
         R"(^(Parallel )?(Seq Scan|Index Scan|Index Scan Backward|Index Only Scan)( using \S+)? on (\S+))");
@@ -187,7 +219,7 @@ QStringList PostgresEngine::fullScans(const QString& sql) {
         for (qsizetype j = i + 1; j < lines.size() && !lines[j].contains("->"); ++j)
             conditioned = conditioned || lines[j].trimmed().startsWith("Index Cond:");
         const QString table = m.captured(4);
-        const bool whole = m.captured(2) == "Seq Scan" || !conditioned;
+        const bool whole = (m.captured(2) == "Seq Scan" || !conditioned) && !stopsEarly(lines, i);
         if (whole && rowCount(table) >= kBigTableRows && !scans.contains(table))
             scans << table;
     }

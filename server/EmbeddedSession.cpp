@@ -67,8 +67,10 @@ Result EmbeddedSession::runProcedure(const QString& text) {
                         .arg(call.values.size()),
                     text);
     }
-    ProcedureContext context(*m_backend, procedure->name);
+    ProcedureContext context(*m_backend, procedure->name, procedure->access);
     try {
+        if (procedure->access == Access::ReadsOnly)
+            return procedure->body(context, Arguments(call.values));
         Transaction tx(*m_backend);
         Result r = procedure->body(context, Arguments(call.values));
         tx.commit();

@@ -37,6 +37,13 @@ PostgresBackend::PostgresBackend(const QString& url, Mode mode)
     // end the literal.
     if (!q.exec("SET standard_conforming_strings = on"))
         fail("The database server could not be prepared", q.lastError().text(), "SET");
+    // Statements are prepared once and run again with new values. A search's
+    // best plan depends on its values (a rare surname or the most common
+    // one), so each run is planned for its own values instead of once for
+    // any: the server otherwise settles on a generic plan after five runs,
+    // which for a name range may read whole tables.
+    if (!q.exec("SET plan_cache_mode = force_custom_plan"))
+        fail("The database server could not be prepared", q.lastError().text(), "SET");
     if (mode == Mode::CreateIfMissing) {
         for (const QString& name : logicalDatabases())
             if (!q.exec("CREATE SCHEMA IF NOT EXISTS " + name))

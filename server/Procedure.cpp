@@ -26,6 +26,9 @@ Result ProcedureContext::query(const QString& sql, const QVariantMap& params) {
 }
 
 int ProcedureContext::exec(const QString& sql, const QVariantMap& params) {
+    // A procedure that reads only has no transaction to keep its writes whole.
+    if (m_access == Access::ReadsOnly)
+        raise("It only reads and cannot change the database.");
     return m_backend.exec(sql, checkedValues(sql, params));
 }
 

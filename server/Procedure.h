@@ -39,11 +39,19 @@ private:
 // or UPDATE stores are checked against their columns first (checkedValues),
 // so every procedure refuses a text too long or a number out of range with
 // the same message on both backends.
+// How a procedure uses the database. One that only reads (a search, a count)
+// runs without a transaction of its own: each of its statements reads a
+// consistent state by itself, and a clerk's search then costs no lock of the
+// embedded files and no BEGIN and COMMIT round trips to the shared server.
+// Everything else runs in one transaction that commits or rolls back whole.
+enum class Access { Writes, ReadsOnly };
+
 class ProcedureContext {
 public:
-    ProcedureContext(Backend& backend, QString procedure)
+    ProcedureContext(Backend& backend, QString procedure, Access access = Access::Writes)
         : m_backend(backend)
-        , m_procedure(std::move(procedure)) {}
+        , m_procedure(std::move(procedure))
+        , m_access(access) {}
 
     Backend& backend() { return m_backend; }
     const QString& procedure() const { return m_procedure; }
@@ -61,6 +69,7 @@ public:
 private:
     Backend& m_backend;
     QString m_procedure;
+    Access m_access;
 };
 
 using ProcedureBody = std::function<Result(ProcedureContext&, const Arguments&)>;
@@ -70,6 +79,7 @@ struct ProcedureSpec {
     QString name;
     QList<int> arities; // the numbers of values the procedure takes
     ProcedureBody body;
+    Access access = Access::Writes;
 };
 
 } // namespace server

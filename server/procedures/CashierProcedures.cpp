@@ -211,13 +211,19 @@ Result spGlobal_BilledPatients(ProcedureContext& ctx, const Arguments& args) {
     const auto byNumber = [&byName](const BilledAccounts& accounts) {
         return accounts.alias + ".IDNum = :id AND NOT (" + byName + ")";
     };
-    const Result found =
-        ctx.query(billedBranch(kAdmissions, byName) + " UNION ALL " +
-                      billedBranch(kAdmissions, byNumber(kAdmissions)) + " UNION ALL " +
-                      billedBranch(kVisits, byName) + " UNION ALL " +
-                      billedBranch(kVisits, byNumber(kVisits)) +
-                      " ORDER BY 24, 3, 4, 5, 7 DESC, 2 LIMIT " + QString::number(kSearchLimit),
-                  params);
+    // A name branch is ordered and cut on its own, so that it walks the name
+    // index in order and stops at the limit instead of joining every patient
+    // of a common surname first.
+    const QString order = " ORDER BY 24, 3, 4, 5, 7 DESC, 2 LIMIT " + QString::number(kSearchLimit);
+    const auto firstByName = [&](const BilledAccounts& accounts) {
+        return "SELECT * FROM (" + billedBranch(accounts, byName) + order + ") " +
+               accounts.alias + "ByName";
+    };
+    const Result found = ctx.query(firstByName(kAdmissions) + " UNION ALL " +
+                                       billedBranch(kAdmissions, byNumber(kAdmissions)) +
+                                       " UNION ALL " + firstByName(kVisits) + " UNION ALL " +
+                                       billedBranch(kVisits, byNumber(kVisits)) + order,
+                                   params);
 
     // Dates as the list shows them, the same on both backends; the search
     // key is left out.
@@ -239,8 +245,8 @@ Result spGlobal_BilledPatients(ProcedureContext& ctx, const Arguments& args) {
 
 void addCashierProcedures(ProcedureRegistry& registry) {
     registry.add({"RADIOLOGY", "spRadio_AddCashPatient", {11}, spRadio_AddCashPatient});
-    registry.add({"RADIOLOGY", "spMammo_Communication", {2}, spMammo_Communication});
-    registry.add({"LABORATORY", "spGlobal_BilledPatients", {1}, spGlobal_BilledPatients});
+    registry.add({"RADIOLOGY", "spMammo_Communication", {2}, spMammo_Communication, Access::ReadsOnly});
+    registry.add({"LABORATORY", "spGlobal_BilledPatients", {1}, spGlobal_BilledPatients, Access::ReadsOnly});
 }
 
 } // namespace server

@@ -194,10 +194,10 @@ void addChargeProcedures(ProcedureRegistry& registry) {
     registry.add({"RADIOLOGY", "spMammo_SaveRequest", {10}, spMammo_SaveRequest});
     registry.add({"RADIOLOGY", "spGlobal_SaveCharges", {13}, spGlobal_SaveCharges});
     registry.add({"RADIOLOGY", "spGlobal_CashUpdate", {4}, spGlobal_CashUpdate});
-    registry.add({"RADIOLOGY", "spGlobal_CashExams", {2}, spGlobal_CashExams});
-    registry.add({"RADIOLOGY", "spGlobal_OutMaster", {2}, spGlobal_OutMaster});
-    registry.add({"CLINICAL_AREA", "sp_Cancer_SearchInPatient", {1}, sp_Cancer_SearchInPatient});
-    registry.add({"CLINICAL_AREA", "sp_Cancer_searchoutpatient", {1}, sp_Cancer_searchoutpatient});
+    registry.add({"RADIOLOGY", "spGlobal_CashExams", {2}, spGlobal_CashExams, Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "spGlobal_OutMaster", {2}, spGlobal_OutMaster, Access::ReadsOnly});
+    registry.add({"CLINICAL_AREA", "sp_Cancer_SearchInPatient", {1}, sp_Cancer_SearchInPatient, Access::ReadsOnly});
+    registry.add({"CLINICAL_AREA", "sp_Cancer_searchoutpatient", {1}, sp_Cancer_searchoutpatient, Access::ReadsOnly});
 }
 
 } // namespace server

@@ -80,13 +80,13 @@ Result Sp_RadioSetup(ProcedureContext& ctx, const Arguments& args) {
 } // namespace
 
 void addMonitorProcedures(ProcedureRegistry& registry) {
-    registry.add({"RADIOLOGY", "spRadio_CheckPending", {1}, spRadio_CheckPending});
+    registry.add({"RADIOLOGY", "spRadio_CheckPending", {1}, spRadio_CheckPending, Access::ReadsOnly});
     registry.add(
-        {"RADIOLOGY", "spRadio_LoadDischargeNoticeCount", {1}, spRadio_LoadDischargeNoticeCount});
+        {"RADIOLOGY", "spRadio_LoadDischargeNoticeCount", {1}, spRadio_LoadDischargeNoticeCount, Access::ReadsOnly});
     registry.add({"CLINICAL_AREA",
                   "sp_Endo_LoadDischargeNoticeCount",
                   {0},
-                  sp_Endo_LoadDischargeNoticeCount});
+                  sp_Endo_LoadDischargeNoticeCount, Access::ReadsOnly});
     registry.add({"RADIOLOGY", "Sp_RadioSetup", {2, 14}, Sp_RadioSetup});
 }
 

@@ -268,11 +268,11 @@ void addPasswordProcedures(ProcedureRegistry& registry) {
     registry.add({"PASSWORD", "spPassword_LogInRefused", {4}, spPassword_LogInRefused});
     registry.add({"PASSWORD", "spPassword_LogInAccepted", {4}, spPassword_LogInAccepted});
     registry.add({"BUILD_FILE", "spBuild_LogUserUpdate", {3}, spBuild_LogUserUpdate});
-    registry.add({"BUILD_FILE", "spBuild_CodeLookup", {3}, spBuild_CodeLookup});
-    registry.add({"BUILD_FILE", "spBuild_CodeSearch", {3}, spBuild_CodeSearch});
-    registry.add({"PATIENT_DATA", "spMaster_FindAdmission", {1}, spMaster_FindAdmission});
-    registry.add({"PATIENT_DATA", "spMaster_SearchAdmissions", {2}, spMaster_SearchAdmissions});
-    registry.add({"PATIENT_DATA", "spMaster_LoadPatient", {1}, spMaster_LoadPatient});
+    registry.add({"BUILD_FILE", "spBuild_CodeLookup", {3}, spBuild_CodeLookup, Access::ReadsOnly});
+    registry.add({"BUILD_FILE", "spBuild_CodeSearch", {3}, spBuild_CodeSearch, Access::ReadsOnly});
+    registry.add({"PATIENT_DATA", "spMaster_FindAdmission", {1}, spMaster_FindAdmission, Access::ReadsOnly});
+    registry.add({"PATIENT_DATA", "spMaster_SearchAdmissions", {2}, spMaster_SearchAdmissions, Access::ReadsOnly});
+    registry.add({"PATIENT_DATA", "spMaster_LoadPatient", {1}, spMaster_LoadPatient, Access::ReadsOnly});
 }
 
 } // namespace server

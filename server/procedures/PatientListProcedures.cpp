@@ -178,11 +178,11 @@ Result spGlobal_Outpatient(ProcedureContext& ctx, const Arguments& args) {
 } // namespace
 
 void addPatientListProcedures(ProcedureRegistry& registry) {
-    registry.add({"RADIOLOGY", "spGlobal_RegisteredOPD", {3}, spGlobal_RegisteredOPD});
-    registry.add({"RADIOLOGY", "spGlobal_RegularPatients", {3}, spGlobal_RegularPatients});
-    registry.add({"RADIOLOGY", "spGlobal_CashPatients", {3}, spGlobal_CashPatients});
-    registry.add({"RADIOLOGY", "spGlobal_WalkIn", {2}, spGlobal_WalkIn});
-    registry.add({"RADIOLOGY", "spGlobal_Outpatient", {2}, spGlobal_Outpatient});
+    registry.add({"RADIOLOGY", "spGlobal_RegisteredOPD", {3}, spGlobal_RegisteredOPD, Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "spGlobal_RegularPatients", {3}, spGlobal_RegularPatients, Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "spGlobal_CashPatients", {3}, spGlobal_CashPatients, Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "spGlobal_WalkIn", {2}, spGlobal_WalkIn, Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "spGlobal_Outpatient", {2}, spGlobal_Outpatient, Access::ReadsOnly});
 }
 
 } // namespace server

@@ -15,7 +15,7 @@ Result spRadio_CheckSectionID(ProcedureContext& ctx, const Arguments& args) {
 } // namespace
 
 void addRadiologyProcedures(ProcedureRegistry& registry) {
-    registry.add({"RADIOLOGY", "spRadio_CheckSectionID", {1}, spRadio_CheckSectionID});
+    registry.add({"RADIOLOGY", "spRadio_CheckSectionID", {1}, spRadio_CheckSectionID, Access::ReadsOnly});
 }
 
 } // namespace server

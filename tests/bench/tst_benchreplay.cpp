@@ -79,8 +79,14 @@ void tst_BenchReplay::everyOperationRunsAgainOnTheRawEngine() {
             takeBack->run();
             QCOMPARE(drawnState(engine), before);
             const int rawRows = script->run();
-            if (programRows >= 0 && selectsIn(captured.statements) == 1)
-                QCOMPARE(rawRows, programRows);
+            // A read of one statement lists what the window got; a save
+            // counts its lines instead.
+            if (!op.writes && programRows >= 0 && selectsIn(captured.statements) == 1)
+                QVERIFY2(rawRows == programRows,
+                         qPrintable(QString("%1: %2 rows raw, %3 through the program")
+                                        .arg(op.name)
+                                        .arg(rawRows)
+                                        .arg(programRows)));
         }
         takeBack->run();
         QCOMPARE(drawnState(engine), before);

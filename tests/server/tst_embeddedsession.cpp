@@ -41,6 +41,29 @@ server::ProcedureRegistry testRegistry() {
                         {{"u", args.value(0)}});
                return server::Result{};
            }});
+    // A reading procedure that tries to write, and one that reads and tells
+    // how deep in transactions it ran.
+    r.add({"BILLING",
+           "spTest_ReadThenWrite",
+           {1},
+           [](server::ProcedureContext& ctx, const server::Arguments& args) {
+               ctx.exec("INSERT INTO REPORTS.tbChargeSlip (UserID, ItemID) VALUES (:u, 'X')",
+                        {{"u", args.value(0)}});
+               return server::Result{};
+           },
+           server::Access::ReadsOnly});
+    r.add({"BILLING",
+           "spTest_Read",
+           {1},
+           [](server::ProcedureContext& ctx, const server::Arguments& args) {
+               server::Result r = ctx.query(
+                   "SELECT COUNT(*) AS n FROM REPORTS.tbChargeSlip WHERE UserID = :u",
+                   {{"u", args.value(0)}});
+               r.columns << "Depth";
+               r.rows[0] << ctx.backend().transactionDepth();
+               return r;
+           },
+           server::Access::ReadsOnly});
     return r;
 }
 
@@ -59,6 +82,7 @@ private slots:
     void dispatchErrors();
     void procedureIsAtomic();
     void clientTransactionNestsProcedures();
+    void readingProcedureHasNoTransaction();
     void defaultDatabase();
     void migrationsAreRecordedOnce();
     void inMemoryDatabase();
@@ -161,6 +185,30 @@ void tst_EmbeddedSession::clientTransactionNestsProcedures() {
     m_session->run("BILLING..spTest_Write 'U3'");
     m_session->commit();
     QCOMPARE(slipLines("U3"), 1);
+    QCOMPARE(m_session->transactionDepth(), 0);
+}
+
+void tst_EmbeddedSession::readingProcedureHasNoTransaction() {
+    QCOMPARE(rowTexts(m_session->run("BILLING..spTest_Read 'U5'"), {"n", "Depth"}),
+             QStringList{"0|0"});
+    // Inside the client's transaction it reads within that one.
+    m_session->begin();
+    QCOMPARE(rowTexts(m_session->run("BILLING..spTest_Read 'U5'"), {"n", "Depth"}),
+             QStringList{"0|1"});
+    m_session->rollback();
+
+    // Without a transaction to undo it, a write is refused before it runs.
+    QStringList statements;
+    m_session->backend().setStatementObserver(
+        [&statements](const QString& sql, const QVariantMap&) { statements << sql; });
+    const auto stopWatching =
+        qScopeGuard([this] { m_session->backend().setStatementObserver({}); });
+    const auto e = testsupport::caught<server::Error>(
+        [&] { m_session->run("BILLING..spTest_ReadThenWrite 'U5'"); });
+    QVERIFY2(e && e->description().contains("only reads"),
+             e ? qPrintable(e->description()) : "the write was run");
+    QVERIFY(statements.isEmpty());
+    QCOMPARE(slipLines("U5"), 0);
     QCOMPARE(m_session->transactionDepth(), 0);
 }
 
