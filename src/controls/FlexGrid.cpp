@@ -1,5 +1,6 @@
 #include "src/controls/FlexGrid.h"
 
+#include "src/controls/RowTexts.h"
 #include "src/data/Recordset.h"
 #include "src/ui/Units.h"
 
@@ -31,7 +32,7 @@ struct CellStyle {
 };
 
 struct GridRow {
-    std::vector<QString> texts;
+    RowTexts texts;
     std::vector<CellStyle> styles; // empty until a cell of the row is styled
 };
 
@@ -105,11 +106,11 @@ public:
     QString text(int row, int col) const {
         if (!validCell(row, col))
             return {};
-        return m_rows[size_t(row)].texts[size_t(col)];
+        return m_rows[size_t(row)].texts.at(col);
     }
 
     void setText(int row, int col, const QString& text) {
-        m_rows[size_t(row)].texts[size_t(col)] = text;
+        m_rows[size_t(row)].texts.set(col, text);
         cellChanged(row, col);
     }
 
@@ -162,7 +163,7 @@ public:
             beginInsertRows({}, rows() - m_fixedRows, count - m_fixedRows - 1);
             m_rows.resize(size_t(count));
             for (GridRow& row : m_rows)
-                row.texts.resize(size_t(m_cols));
+                row.texts.resize(m_cols);
             endInsertRows();
         } else {
             beginRemoveRows({}, count - m_fixedRows, rows() - m_fixedRows - 1);
@@ -177,7 +178,7 @@ public:
             return;
         const auto resizeAll = [this, count] {
             for (GridRow& row : m_rows) {
-                row.texts.resize(size_t(count));
+                row.texts.resize(count);
                 if (!row.styles.empty())
                     row.styles.resize(size_t(count));
             }
@@ -220,7 +221,7 @@ public:
 
     void insertRow(int row) {
         GridRow fresh;
-        fresh.texts.resize(size_t(m_cols));
+        fresh.texts.resize(m_cols);
         if (row < m_fixedRows) {
             // A new heading row: the headers change shape, show everything anew.
             beginResetModel();
@@ -253,7 +254,7 @@ public:
         m_rows.resize(size_t(m_fixedRows));
         m_rows.resize(size_t(count));
         for (GridRow& row : m_rows)
-            row.texts.resize(size_t(m_cols));
+            row.texts.resize(m_cols);
         endResetModel();
     }
 
@@ -269,15 +270,16 @@ public:
         m_rows.clear();
         m_rows.resize(size_t(recordCount + 1));
         GridRow& names = m_rows.front();
-        names.texts.resize(size_t(m_cols));
+        names.texts.append({});
         for (int f = 0; f < fields; ++f)
-            names.texts[size_t(f + 1)] = result.columns[f];
+            names.texts.append(result.columns[f]);
         for (int r = 0; r < recordCount; ++r) {
             const server::Row& values = result.rows[r];
-            GridRow& row = m_rows[size_t(r + 1)];
-            row.texts.resize(size_t(m_cols));
+            RowTexts& texts = m_rows[size_t(r + 1)].texts;
+            texts.append({});
             for (int f = 0; f < fields && f < values.size(); ++f)
-                row.texts[size_t(f + 1)] = data::valueText(values[f]);
+                texts.append(data::valueText(values[f]));
+            texts.resize(m_cols);
         }
         if (m_fixedRows == 0 && !m_rows.empty())
             m_fixedRows = 1; // the field names are headings
@@ -292,7 +294,7 @@ private:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
-            return r.texts[size_t(col)];
+            return r.texts.at(col);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(m_alignments[size_t(col)]);
         case Qt::BackgroundRole:

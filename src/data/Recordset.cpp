@@ -1,6 +1,7 @@
 #include "src/data/Recordset.h"
 
 #include "src/data/Connection.h"
+#include "src/data/FreedMemory.h"
 
 #include <QMetaType>
 
@@ -112,9 +113,12 @@ void Recordset::update() {
 }
 
 void Recordset::close() {
+    const bool longList = m_result.rows.size() >= kLongResultRows;
     m_open = false;
     m_pending.clear();
     m_result = {};
+    if (longList)
+        returnFreedMemory();
 }
 
 } // namespace data

@@ -47,6 +47,8 @@ private slots:
     void setRowsKeepsTexts_data();
     void setRowsKeepsTexts();
     void setColsKeepsTexts();
+    void rewritingACellKeepsItsNeighbours_data();
+    void rewritingACellKeepsItsNeighbours();
     void insertAndRemoveRows_data();
     void insertAndRemoveRows();
     void clearRowsKeepsHeadings();
@@ -134,6 +136,41 @@ void tst_FlexGrid::setColsKeepsTexts() {
     QCOMPARE(grid.textMatrix(2, 1), QString("2,1"));
     QCOMPARE(grid.textMatrix(2, 3), QString());
     QCOMPARE(grid.textMatrix(0, 4), QString());
+}
+
+// A row keeps its cells in one text: a cell written longer, shorter or empty
+// must leave every other cell of the row as it was.
+void tst_FlexGrid::rewritingACellKeepsItsNeighbours_data() {
+    QTest::addColumn<QStringList>("writes"); // "col=text", in order
+    QTest::addColumn<QStringList>("expected"); // columns 0..3 of row 1
+    QTest::newRow("first cell longer") << QStringList{"0=abcdef"}
+                                       << QStringList{"abcdef", "1,1", "1,2", "1,3"};
+    QTest::newRow("middle cell emptied")
+        << QStringList{"2="} << QStringList{"1,0", "1,1", "", "1,3"};
+    QTest::newRow("last cell shorter then longer")
+        << QStringList{"3=x", "3=SANTOS, MARIA"}
+        << QStringList{"1,0", "1,1", "1,2", "SANTOS, MARIA"};
+    QTest::newRow("emptied then written again, letters outside ASCII")
+        << QStringList{"1=", "2=", "1=PEÑA", "2=ĞÜL 😀"}
+        << QStringList{"1,0", "PEÑA", "ĞÜL 😀", "1,3"};
+}
+
+void tst_FlexGrid::rewritingACellKeepsItsNeighbours() {
+    QFETCH(QStringList, writes);
+    QFETCH(QStringList, expected);
+    FlexGrid grid;
+    fill(grid, 3, 4);
+    for (const QString& write : writes) {
+        const qsizetype eq = write.indexOf('=');
+        grid.setTextMatrix(1, write.left(eq).toInt(), write.mid(eq + 1));
+    }
+    QStringList row;
+    for (int c = 0; c < 4; ++c)
+        row << grid.textMatrix(1, c);
+    QCOMPARE(row, expected);
+    // The rows around it are untouched.
+    QCOMPARE(grid.textMatrix(0, 3), QString("0,3"));
+    QCOMPARE(grid.textMatrix(2, 0), QString("2,0"));
 }
 
 void tst_FlexGrid::insertAndRemoveRows_data() {
