@@ -37,7 +37,7 @@ std::unique_ptr<Backend> Backend::open(const QString& target, Mode mode) {
 Backend::Backend(QString target, QString connectionName)
     : m_target(std::move(target))
     , m_connectionName(std::move(connectionName))
-    , m_statements(std::make_unique<PreparedStatements>()) {}
+    , m_statements(std::make_unique<PreparedStatements<QSqlQuery>>()) {}
 
 Backend::~Backend() {
     forgetPreparedStatements();
@@ -67,6 +67,10 @@ void Backend::fail(const QString& what, const QString& driverText, const QString
 Result Backend::query(const QString& sql, const QVariantMap& params) {
     if (m_observer)
         m_observer(sql, params);
+    return execute(sql, params);
+}
+
+Result Backend::execute(const QString& sql, const QVariantMap& params) {
     if (params.isEmpty()) {
         // Plain statements carry their values as literals: each text is new,
         // and runs in one round trip without being prepared.

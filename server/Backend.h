@@ -15,7 +15,7 @@ class QSqlQuery;
 
 namespace server {
 
-class PreparedStatements;
+template <class Statement> class PreparedStatements;
 
 // The logical databases of the section, in the order they are created.
 const QStringList& logicalDatabases();
@@ -110,8 +110,11 @@ protected:
     // collation and the kind of generated column it needs.
     static QString withSearchKeys(const QString& ddl, const QString& collation,
                                   const QString& storage);
+    // Runs one statement with its values and reads its rows; the backends
+    // that read their engine directly run it their own way.
+    virtual Result execute(const QString& sql, const QVariantMap& params);
     // Lets every prepared statement go; before the connection closes.
-    void forgetPreparedStatements();
+    virtual void forgetPreparedStatements();
 
     // Runs ATTEMPT on Q; while it fails because the database is busy and
     // RETRY allows it, pauses and runs it again, within kBusyPatience.
@@ -128,7 +131,7 @@ private:
     Result resultOf(QSqlQuery& q, bool ok, const QString& sql) const;
 
     int m_depth = 0;
-    std::unique_ptr<PreparedStatements> m_statements;
+    std::unique_ptr<PreparedStatements<QSqlQuery>> m_statements;
     StatementObserver m_observer;
 };
 

@@ -6,8 +6,6 @@
 #include <memory>
 #include <unordered_map>
 
-class QSqlQuery;
-
 namespace server {
 
 // The statements a connection has prepared, kept by their text so that a
@@ -16,20 +14,40 @@ namespace server {
 // the server, and SQLite compiles it anew. When the cache is full the
 // statement used least recently goes, so a connection never keeps more than
 // its capacity.
-class PreparedStatements {
+template <class Statement> class PreparedStatements {
 public:
-    explicit PreparedStatements(int capacity = kDefaultCapacity);
-    ~PreparedStatements();
+    explicit PreparedStatements(int capacity = kDefaultCapacity)
+        : m_capacity(capacity) {}
     PreparedStatements(const PreparedStatements&) = delete;
     PreparedStatements& operator=(const PreparedStatements&) = delete;
 
     // The statement kept for SQL, now the most recently used; null when none is.
-    QSqlQuery* find(const QString& sql);
-    // Keeps QUERY, prepared from SQL and not kept yet; with no room for it
-    // (a capacity of 0) it goes at once.
-    void keep(const QString& sql, std::unique_ptr<QSqlQuery> query);
+    Statement* find(const QString& sql) {
+        const auto it = m_statements.find(sql);
+        if (it == m_statements.end())
+            return nullptr;
+        m_uses.splice(m_uses.begin(), m_uses, it->second.use);
+        return it->second.statement.get();
+    }
+
+    // Keeps STATEMENT, prepared from SQL and not kept yet; with no room for
+    // it (a capacity of 0) it goes at once.
+    void keep(const QString& sql, std::unique_ptr<Statement> statement) {
+        if (m_capacity <= 0 || m_statements.count(sql) > 0)
+            return;
+        while (int(m_statements.size()) >= m_capacity) {
+            m_statements.erase(m_uses.back());
+            m_uses.pop_back();
+        }
+        m_uses.push_front(sql);
+        m_statements.emplace(sql, Entry{std::move(statement), m_uses.begin()});
+    }
+
     // Lets every statement go (before the connection closes).
-    void clear();
+    void clear() {
+        m_statements.clear();
+        m_uses.clear();
+    }
 
     int size() const { return int(m_statements.size()); }
 
@@ -37,8 +55,8 @@ public:
 
 private:
     struct Entry {
-        std::unique_ptr<QSqlQuery> query;
-        std::list<QString>::iterator use;
+        std::unique_ptr<Statement> statement;
+        typename std::list<QString>::iterator use;
     };
 
     int m_capacity;

@@ -1,5 +1,8 @@
 #include "server/SqliteBackend.h"
 
+#include "server/Backoff.h"
+#include "server/SqliteStatement.h"
+
 #include "server/Error.h"
 
 #include <QDir>
@@ -73,13 +76,17 @@ bool hotJournalNames(const QString& journal, const QString& master) {
 // SQLite takes a double-quoted name that names no column for a string, so a
 // mistyped [Column] would read as its own text instead of failing as it does
 // on PostgreSQL. Names in double quotes are names only.
-void refuseQuotedStrings(const QSqlDatabase& db) {
+void refuseQuotedStrings(sqlite3* connection) {
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
+
+// The SQLite connection under the driver's.
+sqlite3* connectionOf(const QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw Error("The embedded database's driver is not the expected one.");
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
-    sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    return *static_cast<sqlite3* const*>(handle.data());
 }
 
 } // namespace
@@ -107,7 +114,8 @@ SqliteBackend::SqliteBackend(const QString& target, Mode mode)
     if (!db.open())
         fail("The embedded database could not be opened", db.lastError().text(), target);
 
-    refuseQuotedStrings(db);
+    m_connection = connectionOf(db);
+    refuseQuotedStrings(m_connection);
     run("PRAGMA foreign_keys = ON", "The embedded database could not be prepared");
     prepareFile("main");
     for (const QString& name : logicalDatabases()) {
@@ -129,6 +137,40 @@ SqliteBackend::SqliteBackend(const QString& target, Mode mode)
 
 SqliteBackend::~SqliteBackend() {
     optimizeBeforeClosing();
+}
+
+Result SqliteBackend::execute(const QString& sql, const QVariantMap& params) {
+    // Statements with values run again with new ones and are kept compiled;
+    // a plain statement carries its values as literals and is new each time.
+    const bool keep = !params.isEmpty();
+    Backoff backoff(kBusyPatience);
+    for (;;) {
+        SqliteFailure failure;
+        SqliteStatement* statement = keep ? m_compiled.find(sql) : nullptr;
+        std::unique_ptr<SqliteStatement> fresh;
+        if (!statement) {
+            fresh = SqliteStatement::compile(m_connection, sql, keep, failure);
+            statement = fresh.get();
+        }
+        Result result;
+        if (statement && statement->run(params, result, failure)) {
+            if (fresh && keep)
+                m_compiled.keep(sql, std::move(fresh));
+            return result;
+        }
+        // Inside a transaction a statement that failed may have left it half
+        // done, so only a statement on its own is tried again.
+        if (!failure.busy() || transactionDepth() > 0 || !backoff.pause())
+            fail(failure.busy() ? "The statement failed because another workstation kept the "
+                                  "database busy"
+                                : "The statement failed",
+                 failure.message, sql);
+    }
+}
+
+void SqliteBackend::forgetPreparedStatements() {
+    m_compiled.clear();
+    Backend::forgetPreparedStatements();
 }
 
 void SqliteBackend::prepareFile(const QString& name) {

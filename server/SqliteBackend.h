@@ -1,8 +1,11 @@
 #pragma once
 
 #include "server/Backend.h"
+#include "server/PreparedStatements.h"
+#include "server/SqliteStatement.h"
 
 class QDir;
+struct sqlite3;
 
 namespace server {
 
@@ -36,6 +39,8 @@ protected:
     QString adaptDdl(const QString& ddl) const override;
     QString beginStatement() const override { return "BEGIN IMMEDIATE"; }
     bool isBusy(const QSqlError& error) const override;
+    Result execute(const QString& sql, const QVariantMap& params) override;
+    void forgetPreparedStatements() override;
 
 private:
     void removeStaleMasterJournals(const QDir& folder);
@@ -44,6 +49,8 @@ private:
     QStringList partialIndexes();
 
     std::chrono::milliseconds m_busyTimeout = kBusyTimeout;
+    sqlite3* m_connection = nullptr;
+    PreparedStatements<SqliteStatement> m_compiled;
 };
 
 } // namespace server

@@ -211,27 +211,21 @@ Result spGlobal_BilledPatients(ProcedureContext& ctx, const Arguments& args) {
     const auto byNumber = [&byName](const BilledAccounts& accounts) {
         return accounts.alias + ".IDNum = :id AND NOT (" + byName + ")";
     };
-    // A name branch is ordered and cut on its own, so that it walks the name
-    // index in order and stops at the limit instead of joining every patient
-    // of a common surname first.
-    const QString order = " ORDER BY 24, 3, 4, 5, 7 DESC, 2 LIMIT " + QString::number(kSearchLimit);
-    const auto firstByName = [&](const BilledAccounts& accounts) {
-        return "SELECT * FROM (" + billedBranch(accounts, byName) + order + ") " +
-               accounts.alias + "ByName";
-    };
-    const Result found = ctx.query(firstByName(kAdmissions) + " UNION ALL " +
-                                       billedBranch(kAdmissions, byNumber(kAdmissions)) +
-                                       " UNION ALL " + firstByName(kVisits) + " UNION ALL " +
-                                       billedBranch(kVisits, byNumber(kVisits)) + order,
-                                   params);
+    Result found =
+        ctx.query(billedBranch(kAdmissions, byName) + " UNION ALL " +
+                      billedBranch(kAdmissions, byNumber(kAdmissions)) + " UNION ALL " +
+                      billedBranch(kVisits, byName) + " UNION ALL " +
+                      billedBranch(kVisits, byNumber(kVisits)) +
+                      " ORDER BY 24, 3, 4, 5, 7 DESC, 2 LIMIT " + QString::number(kSearchLimit),
+                  params);
 
     // Dates as the list shows them, the same on both backends; the search
     // key is left out.
-    Result out = found;
-    out.columns.removeLast();
     const int birthDate = found.columnIndex("BirthDate");
     const QList<int> times{found.columnIndex("AdmDate"), found.columnIndex("DcrDate"),
                            found.columnIndex("BillingDate")};
+    Result out = std::move(found);
+    out.columns.removeLast();
     for (Row& row : out.rows) {
         row.removeLast();
         row[birthDate] = listedDate(StoredTime::of(row[birthDate]).date);
@@ -245,8 +239,10 @@ Result spGlobal_BilledPatients(ProcedureContext& ctx, const Arguments& args) {
 
 void addCashierProcedures(ProcedureRegistry& registry) {
     registry.add({"RADIOLOGY", "spRadio_AddCashPatient", {11}, spRadio_AddCashPatient});
-    registry.add({"RADIOLOGY", "spMammo_Communication", {2}, spMammo_Communication, Access::ReadsOnly});
-    registry.add({"LABORATORY", "spGlobal_BilledPatients", {1}, spGlobal_BilledPatients, Access::ReadsOnly});
+    registry.add(
+        {"RADIOLOGY", "spMammo_Communication", {2}, spMammo_Communication, Access::ReadsOnly});
+    registry.add(
+        {"LABORATORY", "spGlobal_BilledPatients", {1}, spGlobal_BilledPatients, Access::ReadsOnly});
 }
 
 } // namespace server

@@ -47,17 +47,55 @@ StoredTime StoredTime::of(const QVariant& value) {
     }
 }
 
+namespace {
+
+// Writes N as DIGITS digits (leading zeros) at OUT and returns the end.
+char16_t* writeDigits(char16_t* out, int n, int digits) {
+    for (int i = digits - 1; i >= 0; --i, n /= 10)
+        out[i] = char16_t(u'0' + n % 10);
+    return out + digits;
+}
+
+// "MM/dd/yyyy" into OUT, which has room for ten characters; the end.
+char16_t* writeDate(char16_t* out, const QDate& date) {
+    out = writeDigits(out, date.month(), 2);
+    *out++ = u'/';
+    out = writeDigits(out, date.day(), 2);
+    *out++ = u'/';
+    return writeDigits(out, date.year(), 4);
+}
+
+// The lists show four-digit years; anything else is written the long way.
+bool hasFourDigitYear(const QDate& date) {
+    return date.year() >= 1000 && date.year() <= 9999;
+}
+
+} // namespace
+
+// Written by hand: a list of hundreds of rows formats a date or two per row.
 QString listedDate(const QDate& date) {
     if (!date.isValid())
         return {};
-    return QString::asprintf("%02d/%02d/%04d", date.month(), date.day(), date.year());
+    if (!hasFourDigitYear(date))
+        return QString::asprintf("%02d/%02d/%04d", date.month(), date.day(), date.year());
+    char16_t text[10];
+    writeDate(text, date);
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString listedDateTime(const StoredTime& when) {
     if (!when.isValid())
         return {};
-    return listedDate(when.date) +
-           QString::asprintf(" %02d:%02d", when.time.hour(), when.time.minute());
+    if (!hasFourDigitYear(when.date))
+        return listedDate(when.date) +
+               QString::asprintf(" %02d:%02d", when.time.hour(), when.time.minute());
+    char16_t text[16];
+    char16_t* out = writeDate(text, when.date);
+    *out++ = u' ';
+    out = writeDigits(out, when.time.hour(), 2);
+    *out++ = u':';
+    writeDigits(out, when.time.minute(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 16);
 }
 
 } // namespace server

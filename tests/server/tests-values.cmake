@@ -13,3 +13,6 @@ mammo_add_test(tst_sqlitebackend SOURCES server/tst_sqlitebackend.cpp
 target_compile_definitions(tst_sqlitebackend PRIVATE
   MAMMO_KILLED_COMMIT="$<TARGET_FILE:mammo-test-killed-commit>")
 add_dependencies(tst_sqlitebackend mammo-test-killed-commit)
+
+# How the lists show a stored date and time, the same on both backends.
+mammo_add_test(tst_storedtime SOURCES server/tst_storedtime.cpp DEPENDS mammo_test_support)

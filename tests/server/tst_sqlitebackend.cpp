@@ -103,6 +103,9 @@ class tst_SqliteBackend : public QObject {
     Q_OBJECT
 
 private slots:
+    void valuesAreBoundAndReadAsTheDriverDoes_data();
+    void valuesAreBoundAndReadAsTheDriverDoes();
+    void aTextOfTwoStatementsIsRefused();
     void aBusyDatabaseIsWaitedFor_data();
     void aBusyDatabaseIsWaitedFor();
     void concurrentWritersAllGetThrough();
@@ -110,6 +113,60 @@ private slots:
     void staleMasterJournalsAreRemovedOnOpen();
     void aMasterJournalStaysWhileAnotherHoldsTheDatabase();
 };
+
+// The embedded server reads its rows through SQLite's own interface; the
+// values it binds and reads are those the Qt driver would give, so both
+// backends' procedures see the same types.
+void tst_SqliteBackend::valuesAreBoundAndReadAsTheDriverDoes_data() {
+    QTest::addColumn<QVariant>("bound");
+    QTest::addColumn<int>("readType");
+    QTest::addColumn<QVariant>("read"); // invalid: read as null
+    QTest::newRow("text") << QVariant(QString("PEÑA, O'NEIL")) << int(QMetaType::QString)
+                          << QVariant(QString("PEÑA, O'NEIL"));
+    QTest::newRow("empty text stays a text")
+        << QVariant(QString("")) << int(QMetaType::QString) << QVariant(QString(""));
+    QTest::newRow("null text is NULL")
+        << QVariant(QString()) << int(QMetaType::QString) << QVariant();
+    QTest::newRow("null variant is NULL") << QVariant() << int(QMetaType::QString) << QVariant();
+    QTest::newRow("int") << QVariant(42) << int(QMetaType::LongLong) << QVariant(qlonglong(42));
+    QTest::newRow("bool") << QVariant(true) << int(QMetaType::LongLong) << QVariant(qlonglong(1));
+    QTest::newRow("large integer")
+        << QVariant(qlonglong(1) << 40) << int(QMetaType::LongLong) << QVariant(qlonglong(1) << 40);
+    QTest::newRow("double") << QVariant(1234.5) << int(QMetaType::Double) << QVariant(1234.5);
+    QTest::newRow("date and time")
+        << QVariant(QDateTime(QDate(2026, 12, 1), QTime(8, 30, 5))) << int(QMetaType::QString)
+        << QVariant(QString("2026-12-01T08:30:05.000"));
+    QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3)) << int(QMetaType::QByteArray)
+                           << QVariant(QByteArray("a\0b", 3));
+}
+
+void tst_SqliteBackend::valuesAreBoundAndReadAsTheDriverDoes() {
+    QFETCH(QVariant, bound);
+    QFETCH(int, readType);
+    QFETCH(QVariant, read);
+    server::SqliteBackend backend(":memory:", server::Backend::Mode::CreateIfMissing);
+    const server::Result r = backend.query("SELECT :v AS \"Value\"", {{"v", bound}});
+    QCOMPARE(r.columns, QStringList{"Value"});
+    QCOMPARE(r.rows.size(), 1);
+    const QVariant value = r.rows[0][0];
+    QCOMPARE(value.typeId(), readType);
+    QCOMPARE(value.isNull(), !read.isValid());
+    if (read.isValid())
+        QCOMPARE(value, read);
+}
+
+// Only one statement runs at a time: the rest of a text is never run quietly.
+void tst_SqliteBackend::aTextOfTwoStatementsIsRefused() {
+    server::SqliteBackend backend(":memory:", server::Backend::Mode::CreateIfMissing);
+    backend.exec("CREATE TABLE t (n INTEGER)");
+    for (const QVariantMap& params : {QVariantMap{}, QVariantMap{{"n", 1}}}) {
+        const auto e = testsupport::caught<server::Error>(
+            [&] { backend.query("INSERT INTO t VALUES (1); DROP TABLE t", params); });
+        QVERIFY2(e && e->description().contains("multiple statements"),
+                 e ? qPrintable(e->description()) : "the text was run");
+    }
+    QCOMPARE(backend.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+}
 
 void tst_SqliteBackend::aBusyDatabaseIsWaitedFor_data() {
     QTest::addColumn<QString>("heldFile");

@@ -1,0 +1,181 @@
+#include "server/SqliteStatement.h"
+
+#include <QDateTime>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+namespace server {
+
+namespace {
+
+// A value bound as NULL: a null variant, or a null text, date or time (as
+// Qt's drivers take them).
+bool isNullValue(const QVariant& value) {
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isNull();
+    case QMetaType::QByteArray:
+        return value.toByteArray().isNull();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isNull();
+    case QMetaType::QDate:
+        return value.toDate().isNull();
+    case QMetaType::QTime:
+        return value.toTime().isNull();
+    default:
+        return false;
+    }
+}
+
+int bindText(sqlite3_stmt* statement, int index, const QString& text) {
+    return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)),
+                               SQLITE_TRANSIENT);
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
+    if (isNullValue(value))
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, value.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::QDateTime:
+        return bindText(statement, index, value.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return bindText(statement, index, value.toTime().toString(u"hh:mm:ss.zzz"));
+    default:
+        return bindText(statement, index, value.toString());
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int i) {
+    switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, i));
+    case SQLITE_BLOB: {
+        const void* blob = sqlite3_column_blob(statement, i);
+        return QVariant(
+            QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(statement, i)));
+    }
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, i)));
+    }
+    }
+}
+
+bool onlyBlanks(const char* text) {
+    for (; text && *text; ++text)
+        if (!QChar::isSpace(uchar(*text)) && *text != ';')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool SqliteFailure::busy() const {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::unique_ptr<SqliteStatement> SqliteStatement::compile(sqlite3* connection, const QString& sql,
+                                                          bool keep, SqliteFailure& failure) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* rest = nullptr;
+    const int code = sqlite3_prepare_v3(connection, text.constData(), int(text.size() + 1),
+                                        keep ? SQLITE_PREPARE_PERSISTENT : 0, &statement, &rest);
+    if (code != SQLITE_OK) {
+        failure = {sqlite3_extended_errcode(connection),
+                   QString::fromUtf8(sqlite3_errmsg(connection))};
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    if (!statement || !onlyBlanks(rest)) {
+        sqlite3_finalize(statement);
+        failure = {SQLITE_MISUSE, "Unable to execute multiple statements at a time"};
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteStatement>(new SqliteStatement(connection, statement));
+}
+
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(m_statement);
+}
+
+SqliteFailure SqliteStatement::failure() const {
+    return {sqlite3_extended_errcode(m_connection),
+            QString::fromUtf8(sqlite3_errmsg(m_connection))};
+}
+
+bool SqliteStatement::bind(const QVariantMap& params, SqliteFailure& failure) {
+    const int count = sqlite3_bind_parameter_count(m_statement);
+    for (int i = 1; i <= count; ++i) {
+        const char* name = sqlite3_bind_parameter_name(m_statement, i);
+        if (!name || !*name)
+            continue;
+        const auto it = params.constFind(QString::fromUtf8(name + 1));
+        if (it == params.cend())
+            continue;
+        if (bindValue(m_statement, i, it.value()) != SQLITE_OK) {
+            failure = this->failure();
+            return false;
+        }
+    }
+    return true;
+}
+
+Row SqliteStatement::row() const {
+    const int columns = sqlite3_column_count(m_statement);
+    Row values;
+    values.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        values << columnValue(m_statement, i);
+    return values;
+}
+
+bool SqliteStatement::run(const QVariantMap& params, Result& result, SqliteFailure& failure) {
+    const auto reset = qScopeGuard([this] {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    });
+    if (!bind(params, failure))
+        return false;
+    result = Result{};
+    const int columns = sqlite3_column_count(m_statement);
+    for (int i = 0; i < columns; ++i)
+        result.columns << QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(u'"');
+    for (;;) {
+        const int code = sqlite3_step(m_statement);
+        if (code == SQLITE_ROW) {
+            result.rows << row();
+        } else if (code == SQLITE_DONE) {
+            break;
+        } else {
+            failure = this->failure();
+            return false;
+        }
+    }
+    if (columns == 0)
+        result.rowsAffected = sqlite3_changes(m_connection);
+    return true;
+}
+
+} // namespace server
