@@ -52,31 +52,21 @@ int readRows(const Result& result) {
     return rows;
 }
 
+// Each statement sent as it stands, parsed and planned for its values on
+// every run: a search for a text the server has not seen before cannot use
+// a plan made for another, so the server's best for it includes planning.
 class PostgresScript final : public RawScript {
 public:
     PostgresScript(PGconn* connection, const QStringList& statements)
         : m_connection(connection) {
-        static int prepared = 0;
-        for (const QString& sql : statements) {
-            const QByteArray name = "mammo_bench_" + QByteArray::number(++prepared);
-            const Result result(
-                PQprepare(connection, name.constData(), sql.toUtf8().constData(), 0, nullptr));
-            check(connection, result, sql);
-            m_statements << std::pair{name, sql};
-        }
+        for (const QString& sql : statements)
+            m_statements << std::pair{sql.toUtf8(), sql};
     }
-    ~PostgresScript() override {
-        for (const auto& [name, sql] : m_statements)
-            PQclear(PQexec(m_connection, ("DEALLOCATE " + name).constData()));
-    }
-    PostgresScript(const PostgresScript&) = delete;
-    PostgresScript& operator=(const PostgresScript&) = delete;
 
     int run() override {
         int rows = 0;
-        for (const auto& [name, sql] : m_statements) {
-            const Result result(
-                PQexecPrepared(m_connection, name.constData(), 0, nullptr, nullptr, nullptr, 0));
+        for (const auto& [text, sql] : m_statements) {
+            const Result result(PQexec(m_connection, text.constData()));
             check(m_connection, result, sql);
             rows += readRows(result);
         }
