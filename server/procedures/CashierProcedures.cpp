@@ -176,24 +176,89 @@ const BilledAccounts kAdmissions{"PATIENT_DATA.tbPatient",
 const BilledAccounts kVisits{
     "PATIENT_DATA.tbOutPatient", "o", "'OPD'", "o.AdmDate", "o.DcrDate", "O", "''", ""};
 
+// The columns of the billed-patient list that an account gives, as
+// expressions: over the account's own row, or over the row of a subquery
+// that has already named them.
+struct AccountColumns {
+    QString hospNum, idNum, room, admitted, released, age, patientType, roomClass, billed,
+        accountNum, company, medicare;
+};
+
+AccountColumns columnsOf(const BilledAccounts& accounts) {
+    const QString v = accounts.alias + ".";
+    return {v + "HospNum",
+            v + "IDNum",
+            "COALESCE(" + accounts.room + ", '')",
+            accounts.admitted,
+            accounts.released,
+            v + "Age",
+            "'" + accounts.patientType + "'",
+            accounts.roomClass,
+            v + "BillingDate",
+            v + "AccountNum",
+            v + "Company",
+            v + "MedicareType"};
+}
+
+AccountColumns namedColumnsOf(const QString& alias) {
+    const QString a = alias + ".";
+    return {a + "HospNum",     a + "IdNum",      a + "RoomID",      a + "AdmDate",
+            a + "DcrDate",     a + "Age",        a + "PatientType", a + "RoomClassID",
+            a + "BillingDate", a + "AccountNum", a + "Company",     a + "MedicareType"};
+}
+
+// An account's columns under the names the list gives them.
+QString accountSelect(const AccountColumns& c) {
+    return QString("%1 AS HospNum, %2 AS IdNum, %3 AS RoomID, %4 AS AdmDate, %5 AS DcrDate, "
+                   "%6 AS Age, %7 AS PatientType, %8 AS RoomClassID, %9 AS BillingDate, ")
+               .arg(c.hospNum, c.idNum, c.room, c.admitted, c.released, c.age, c.patientType,
+                    c.roomClass, c.billed) +
+           QString("%1 AS AccountNum, %2 AS Company, %3 AS MedicareType")
+               .arg(c.accountNum, c.company, c.medicare);
+}
+
+// The list's columns over an account, its patient m and the patient's town
+// t. They end with the search key of the last name, which orders the list
+// and is not shown.
+QString listColumns(const AccountColumns& c) {
+    return QString("%1 AS HospNum, %2 AS IdNum, COALESCE(m.LastName, '') AS LastName, "
+                   "COALESCE(m.FirstName, '') AS FirstName, COALESCE(m.MiddleName, '') AS "
+                   "MiddleName, %3 AS RoomID, %4 AS AdmDate, %5 AS DcrDate, m.Sex, "
+                   "COALESCE(%6, m.Age) AS Age, m.BirthDate, m.CivilStatus, m.HouseStreet, "
+                   "m.Barangay, m.ZipCode, t.Town, t.Province, %7 AS PatientType, ")
+               .arg(c.hospNum, c.idNum, c.room, c.admitted, c.released, c.age, c.patientType) +
+           QString("%1 AS RoomClassID, %2 AS BillingDate, %3 AS AccountNum, %4 AS Company, "
+                   "%5 AS MedicareType, m.LastNameKey AS NameKey")
+               .arg(c.roomClass, c.billed, c.accountNum, c.company, c.medicare);
+}
+
+const char* const kPatientTown = "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = m.ZipCode ";
+
 // One branch of the billed-patient search: the billed accounts whose patient
-// or number matches CONDITION. The columns end with the search key of the
-// last name, which orders the list and is not shown.
+// or number matches CONDITION.
 QString billedBranch(const BilledAccounts& accounts, const QString& condition) {
     const QString v = accounts.alias;
-    return QString("SELECT %8.HospNum, %8.IDNum AS IdNum, COALESCE(m.LastName, '') AS LastName, "
-                   "COALESCE(m.FirstName, '') AS FirstName, COALESCE(m.MiddleName, '') AS "
-                   "MiddleName, COALESCE(%1, '') AS RoomID, %2 AS AdmDate, %3 AS DcrDate, "
-                   "m.Sex, COALESCE(%8.Age, m.Age) AS Age, m.BirthDate, m.CivilStatus, "
-                   "m.HouseStreet, m.Barangay, m.ZipCode, t.Town, t.Province, '%4' AS "
-                   "PatientType, %5 AS RoomClassID, %8.BillingDate, %8.AccountNum, %8.Company, "
-                   "%8.MedicareType, m.LastNameKey AS NameKey FROM %6 %8 "
-                   "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = %8.HospNum %7"
-                   "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = m.ZipCode "
-                   "WHERE %8.BillingDate IS NOT NULL AND ")
-               .arg(accounts.room, accounts.admitted, accounts.released, accounts.patientType,
-                    accounts.roomClass, accounts.table, accounts.joins, v) +
-           condition;
+    return "SELECT " + listColumns(columnsOf(accounts)) + " FROM " + accounts.table + " " + v +
+           " JOIN PATIENT_DATA.tbMaster m ON m.HospNum = " + v + ".HospNum " + accounts.joins +
+           kPatientTown + "WHERE " + v + ".BillingDate IS NOT NULL AND " + condition;
+}
+
+// The billed accounts of the patients whose name matches CONDITION, as the
+// shared server reads them fastest: down the patients' name index in list
+// order, each patient's admissions and visits found by their patient index,
+// stopping at the limit. Its planner would otherwise join every patient of
+// a common surname with every billed account first.
+QString billedByNameInOrder(const QString& condition, const QString& order) {
+    const auto accountsOfPatient = [](const BilledAccounts& accounts) {
+        const QString v = accounts.alias;
+        return "SELECT " + accountSelect(columnsOf(accounts)) + " FROM " + accounts.table + " " +
+               v + " " + accounts.joins + "WHERE " + v + ".HospNum = m.HospNum AND " + v +
+               ".BillingDate IS NOT NULL";
+    };
+    return "SELECT * FROM (SELECT " + listColumns(namedColumnsOf("a")) +
+           " FROM PATIENT_DATA.tbMaster m CROSS JOIN LATERAL (" + accountsOfPatient(kAdmissions) +
+           " UNION ALL " + accountsOfPatient(kVisits) + ") a " + kPatientTown + "WHERE " +
+           condition + order + ") byName";
 }
 
 // Patients whose hospital account is billed (a billing date is set), over
@@ -211,13 +276,16 @@ Result spGlobal_BilledPatients(ProcedureContext& ctx, const Arguments& args) {
     const auto byNumber = [&byName](const BilledAccounts& accounts) {
         return accounts.alias + ".IDNum = :id AND NOT (" + byName + ")";
     };
-    Result found =
-        ctx.query(billedBranch(kAdmissions, byName) + " UNION ALL " +
-                      billedBranch(kAdmissions, byNumber(kAdmissions)) + " UNION ALL " +
-                      billedBranch(kVisits, byName) + " UNION ALL " +
-                      billedBranch(kVisits, byNumber(kVisits)) +
-                      " ORDER BY 24, 3, 4, 5, 7 DESC, 2 LIMIT " + QString::number(kSearchLimit),
-                  params);
+    const QString order = " ORDER BY 24, 3, 4, 5, 7 DESC, 2 LIMIT " + QString::number(kSearchLimit);
+    const QString byNumbers = billedBranch(kAdmissions, byNumber(kAdmissions)) + " UNION ALL " +
+                              billedBranch(kVisits, byNumber(kVisits));
+    // The embedded engine walks the name index in order by itself and has no
+    // LATERAL.
+    const QString byNames =
+        ctx.backend().kind() == "postgresql"
+            ? billedByNameInOrder(byName, order)
+            : billedBranch(kAdmissions, byName) + " UNION ALL " + billedBranch(kVisits, byName);
+    Result found = ctx.query(byNames + " UNION ALL " + byNumbers + order, params);
 
     // Dates as the list shows them, the same on both backends; the search
     // key is left out.
