@@ -2,6 +2,7 @@
 
 #include "bench/BenchmarkSet.h"
 #include "bench/ListRows.h"
+#include "bench/ResidentMemory.h"
 #include "bench/StartUp.h"
 #include "server/EmbeddedSession.h"
 #include "src/controls/FlexGrid.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QProcess>
 #include <QVBoxLayout>
 
@@ -53,16 +53,6 @@ void showAndSettle(QWidget& window) {
     window.show();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-}
-
-long residentKiB() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
 }
 
 Goal limitGoal(double limit) {

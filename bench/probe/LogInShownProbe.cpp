@@ -3,25 +3,16 @@
 // the process's resident memory in KiB on standard output and ends the
 // process at once.
 
+#include "bench/ResidentMemory.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QWidget>
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-long residentKiB() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 class LogInShown final : public QObject {
 public:
@@ -36,7 +27,7 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [] {
-                    std::printf("shown %ld\n", residentKiB());
+                    std::printf("shown %ld\n", bench::residentKiB());
                     std::fflush(stdout);
                     _exit(0);
                 },
