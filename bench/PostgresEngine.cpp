@@ -112,7 +112,7 @@ RawEngine::Capture PostgresEngine::capture(const std::function<void()>& call) {
                                      " was prepared before the trace and is gone.");
         return found.first().first();
     });
-    return {statements, int(queries.size())};
+    return {statements, roundTrips(text)};
 }
 
 std::unique_ptr<RawScript> PostgresEngine::prepare(const QStringList& statements) {

@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <libpq-fe.h>
+
 namespace server {
 
 PostgresBackend::PostgresBackend(const QString& url, Mode mode)
@@ -29,6 +31,11 @@ PostgresBackend::PostgresBackend(const QString& url, Mode mode)
     if (!db.open())
         fail("The database server could not be reached", db.lastError().text(),
              addressWithoutPassword(url));
+
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        throw Error("The database server's driver is not the expected one.");
+    m_connection = *static_cast<PGconn* const*>(handle.data());
 
     QSqlQuery q(db);
     q.exec("SET client_min_messages = WARNING");
@@ -49,6 +56,41 @@ PostgresBackend::PostgresBackend(const QString& url, Mode mode)
             if (!q.exec("CREATE SCHEMA IF NOT EXISTS " + name))
                 fail("The schema " + name + " could not be created", q.lastError().text(), name);
     }
+}
+
+PostgresBackend::~PostgresBackend() {
+    // The connection closes now and takes its prepared statements with it.
+    *m_connectionKept = false;
+    m_prepared.clear();
+}
+
+Result PostgresBackend::execute(const QString& sql, const QVariantMap& params) {
+    Result result;
+    QString failure;
+    bool ok = false;
+    if (params.isEmpty()) {
+        // Plain statements carry their values as literals: each text is new.
+        ok = PostgresStatement::runOnce(m_connection, sql, result, failure);
+    } else {
+        // Statements with values run again with new ones and are kept prepared.
+        PostgresStatement* statement = m_prepared.find(sql);
+        std::unique_ptr<PostgresStatement> fresh;
+        if (!statement) {
+            fresh = PostgresStatement::prepare(m_connection, m_connectionKept, sql, failure);
+            statement = fresh.get();
+        }
+        ok = statement && statement->run(params, result, failure);
+        if (fresh)
+            m_prepared.keep(sql, std::move(fresh));
+    }
+    if (!ok)
+        fail("The statement failed", failure, sql);
+    return result;
+}
+
+void PostgresBackend::forgetPreparedStatements() {
+    m_prepared.clear();
+    Backend::forgetPreparedStatements();
 }
 
 QString PostgresBackend::nowExpression() const {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "server/Backend.h"
+#include "server/PostgresStatement.h"
+#include "server/PreparedStatements.h"
+
+#include <memory>
 
 namespace server {
 
@@ -9,6 +13,7 @@ namespace server {
 class PostgresBackend final : public Backend {
 public:
     PostgresBackend(const QString& url, Mode mode);
+    ~PostgresBackend() override;
 
     QString kind() const override { return "postgresql"; }
     QString nowExpression() const override;
@@ -18,9 +23,15 @@ public:
 protected:
     QString adaptDdl(const QString& ddl) const override;
     QString beginStatement() const override { return "BEGIN"; }
+    Result execute(const QString& sql, const QVariantMap& params) override;
+    void forgetPreparedStatements() override;
 
 private:
     QString withLiterals(const QString& sql, const QVariantMap& params) const;
+
+    PGconn* m_connection = nullptr;
+    std::shared_ptr<bool> m_connectionKept = std::make_shared<bool>(true);
+    PreparedStatements<PostgresStatement> m_prepared;
 };
 
 } // namespace server

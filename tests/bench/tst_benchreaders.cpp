@@ -36,7 +36,7 @@ private slots:
     void parameterValuesGoInPlace_data();
     void parameterValuesGoInPlace();
     void preparedStatementsAreReadBackWithTheirValues();
-    void theExtendedProtocolIsRefused();
+    void extendedProtocolIsReadBack();
     void writesAreTakenBack_data();
     void writesAreTakenBack();
     void tablesAreKnownByTheirAliases();
@@ -92,9 +92,40 @@ void tst_BenchReaders::preparedStatementsAreReadBackWithTheirValues() {
     QCOMPARE(lookedUp, QStringList{"earlier"});
 }
 
-void tst_BenchReaders::theExtendedProtocolIsRefused() {
-    const QByteArray trace = queryLine("BEGIN") + "F\t30\tParse\t \"\" \"SELECT $1\" 0\n";
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, sentQueries(trace));
+// The extended protocol as libpq traces it: the Parse of a named statement,
+// its Binds with values printed raw or as \xNN (a byte that is not
+// printable, \xffffffNN when it was widened as a negative char), a NULL as
+// length -1, and the unnamed statement of a one-off query.
+void tst_BenchReaders::extendedProtocolIsReadBack() {
+    const auto parseLine = [](const QByteArray& name, const QByteArray& sql) {
+        const qsizetype length = 4 + name.size() + 1 + sql.size() + 1 + 2;
+        return "F\t" + QByteArray::number(length) + "\tParse\t \"" + name + "\" \"" + sql +
+               "\" 0\n";
+    };
+    const QByteArray sql = "SELECT \"HospNum\" FROM t WHERE a = $1 AND b = $2 AND c = $3";
+    const QByteArray trace = parseLine("mammo_s1", sql) + "F\t4\tSync\n" +
+                             serverLine("ParseComplete", "") +
+                             "F\t46\tBind\t \"\" \"mammo_s1\" 0 3 9 'O'BRIEN\\x0aJ' 5 "
+                             "'PE\\xffffffc3\\xffffff91A' -1 1 0\n"
+                             "F\t9\tExecute\t \"\" 0\nF\t4\tSync\n" +
+                             parseLine("", "BEGIN") +
+                             "F\t12\tBind\t \"\" \"\" 0 0 1 0\nF\t4\tSync\n" + queryLine("COMMIT");
+
+    const QStringList queries = sentQueries(trace);
+    QCOMPARE(queries, (QStringList{"PREPARE \"mammo_s1\" AS " + QString::fromUtf8(sql),
+                                   "EXECUTE \"mammo_s1\" ('O''BRIEN\nJ', 'PEÑA', NULL)",
+                                   "PREPARE \"\" AS BEGIN", "EXECUTE \"\"", "COMMIT"}));
+    QCOMPARE(roundTrips(trace), 4);
+    QStringList lookedUp;
+    const QStringList statements = executedStatements(
+        queries + QStringList{"EXECUTE \"mammo_s0\" ('7')"}, [&](const QString& name) {
+            lookedUp << name;
+            return QString("SELECT $1 + 1"); // prepared by the protocol: its bare text
+        });
+    QCOMPARE(statements, (QStringList{"SELECT \"HospNum\" FROM t WHERE a = 'O''BRIEN\nJ' AND b = "
+                                      "'PEÑA' AND c = NULL",
+                                      "BEGIN", "COMMIT", "SELECT '7' + 1"}));
+    QCOMPARE(lookedUp, QStringList{"mammo_s0"});
 }
 
 void tst_BenchReaders::writesAreTakenBack_data() {

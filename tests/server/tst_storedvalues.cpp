@@ -147,6 +147,9 @@ private slots:
     void textsAreCheckedAgainstTheirColumns();
     void onlyAColumnsWholeValueIsChecked_data();
     void onlyAColumnsWholeValueIsChecked();
+    void theSharedServersValuesAreReadAsTheDriverReadsThem_data();
+    void theSharedServersValuesAreReadAsTheDriverReadsThem();
+    void aNameUsedTwiceIsTypedWhereItStands();
 };
 
 // The check knows the columns from the migrations; the database must agree
@@ -386,6 +389,86 @@ void tst_StoredValues::onlyAColumnsWholeValueIsChecked() {
     const auto e = caught<server::Error>([&] { server::checkedValues(sql, params, catalogue); });
     QVERIFY2(e, "the values passed");
     QVERIFY2(e->description().contains(problem), qPrintable(e->description()));
+}
+
+// The shared server's rows are read through libpq; each type arrives as the
+// Qt value the program has always read for it.
+void tst_StoredValues::theSharedServersValuesAreReadAsTheDriverReadsThem_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("value"); // invalid: NULL
+    const QVariantMap none;
+    QTest::newRow("timestamp") << "CAST('2026-12-01 08:05:09' AS TIMESTAMP)" << none
+                               << int(QMetaType::QDateTime)
+                               << QVariant(QDateTime(QDate(2026, 12, 1), QTime(8, 5, 9)));
+    QTest::newRow("timestamp with a fraction")
+        << "CAST('2026-12-01 08:05:09.123456' AS TIMESTAMP)" << none << int(QMetaType::QDateTime)
+        << QVariant(QDateTime(QDate(2026, 12, 1), QTime(8, 5, 9, 123)));
+    QTest::newRow("date") << "CAST('2024-02-29' AS DATE)" << none << int(QMetaType::QDate)
+                          << QVariant(QDate(2024, 2, 29));
+    QTest::newRow("time") << "CAST('23:59:58' AS TIME)" << none << int(QMetaType::QTime)
+                          << QVariant(QTime(23, 59, 58));
+    QTest::newRow("numeric") << "CAST(1234.50 AS NUMERIC(10, 2))" << none << int(QMetaType::Double)
+                             << QVariant(1234.5);
+    QTest::newRow("integer") << "CAST(-7 AS INTEGER)" << none << int(QMetaType::Int)
+                             << QVariant(-7);
+    QTest::newRow("small integer")
+        << "CAST(7 AS SMALLINT)" << none << int(QMetaType::Int) << QVariant(7);
+    QTest::newRow("big integer") << "CAST(9000000000 AS BIGINT)" << none << int(QMetaType::LongLong)
+                                 << QVariant(qlonglong(9000000000));
+    QTest::newRow("boolean") << "TRUE" << none << int(QMetaType::Bool) << QVariant(true);
+    QTest::newRow("text outside ASCII")
+        << "CAST('PEÑA, O''NEIL' AS VARCHAR(40))" << none << int(QMetaType::QString)
+        << QVariant(QString("PEÑA, O'NEIL"));
+    QTest::newRow("null timestamp keeps its type")
+        << "CAST(NULL AS TIMESTAMP)" << none << int(QMetaType::QDateTime) << QVariant();
+    QTest::newRow("null text") << "CAST(NULL AS TEXT)" << none << int(QMetaType::QString)
+                               << QVariant();
+    QTest::newRow("bytes") << "CAST('a\\000b' AS BYTEA)" << none << int(QMetaType::QByteArray)
+                           << QVariant(QByteArray("a\0b", 3));
+    QTest::newRow("a text value") << "CAST(:v AS TEXT)" << QVariantMap{{"v", QString("it's")}}
+                                  << int(QMetaType::QString) << QVariant(QString("it's"));
+    QTest::newRow("a null text value is NULL")
+        << "CAST(:v AS TEXT)" << QVariantMap{{"v", QString()}} << int(QMetaType::QString)
+        << QVariant();
+    QTest::newRow("a number value") << "CAST(:v AS NUMERIC(10, 2)) * 2" << QVariantMap{{"v", 1.25}}
+                                    << int(QMetaType::Double) << QVariant(2.5);
+}
+
+void tst_StoredValues::theSharedServersValuesAreReadAsTheDriverReadsThem() {
+    if (testsupport::testBackend() != "postgresql")
+        QSKIP("the shared server's own types");
+    QFETCH(QString, expression);
+    QFETCH(QVariantMap, params);
+    QFETCH(int, type);
+    QFETCH(QVariant, value);
+    TestDatabase db;
+    const auto session = db.open();
+    const server::Result r = session->backend().query("SELECT " + expression + " AS v", params);
+    QCOMPARE(r.rows.size(), 1);
+    const QVariant read = r.rows[0][0];
+    QCOMPARE(read.typeId(), type);
+    QCOMPARE(read.isNull(), !value.isValid());
+    if (!value.isValid())
+        return;
+    if (type == QMetaType::QDateTime) {
+        QCOMPARE(read.toDateTime().date(), value.toDateTime().date());
+        QCOMPARE(read.toDateTime().time(), value.toDateTime().time());
+    } else {
+        QCOMPARE(read, value);
+    }
+}
+
+// A value named twice may stand where the server reads two types.
+void tst_StoredValues::aNameUsedTwiceIsTypedWhereItStands() {
+    TestDatabase db;
+    const auto session = db.open();
+    const server::Result r = session->backend().query(
+        "SELECT CAST(:n AS VARCHAR(10)) AS t, CAST(:n AS INTEGER) + 1 AS n", {{"n", "41"}});
+    QCOMPARE(r.rows.size(), 1);
+    QCOMPARE(r.rows[0][0].toString(), QString("41"));
+    QCOMPARE(r.rows[0][1].toInt(), 42);
 }
 
 QTEST_GUILESS_MAIN(tst_StoredValues)
