@@ -66,26 +66,39 @@ PostgresBackend::~PostgresBackend() {
 
 Result PostgresBackend::execute(const QString& sql, const QVariantMap& params) {
     Result result;
-    QString failure;
-    bool ok = false;
+    PostgresFailure failure;
     if (params.isEmpty()) {
         // Plain statements carry their values as literals: each text is new.
-        ok = PostgresStatement::runOnce(m_connection, sql, result, failure);
-    } else {
-        // Statements with values run again with new ones and are kept prepared.
-        PostgresStatement* statement = m_prepared.find(sql);
-        std::unique_ptr<PostgresStatement> fresh;
-        if (!statement) {
-            fresh = PostgresStatement::prepare(m_connection, m_connectionKept, sql, failure);
-            statement = fresh.get();
-        }
-        ok = statement && statement->run(params, result, failure);
-        if (fresh)
-            m_prepared.keep(sql, std::move(fresh));
+        if (PostgresStatement::runOnce(m_connection, sql, result, failure))
+            return result;
+        fail("The statement failed", failure.message, sql);
     }
-    if (!ok)
-        fail("The statement failed", failure, sql);
-    return result;
+    if (runPrepared(sql, params, result, failure))
+        return result;
+    // A statement kept from before another workstation changed a table it
+    // reads is prepared anew. Inside a transaction the failure has undone
+    // the transaction's work, so only a statement on its own runs again.
+    if (failure.preparedBeforeAChange() && transactionDepth() == 0) {
+        m_prepared.forget(sql);
+        if (runPrepared(sql, params, result, failure))
+            return result;
+    }
+    fail("The statement failed", failure.message, sql);
+}
+
+bool PostgresBackend::runPrepared(const QString& sql, const QVariantMap& params, Result& result,
+                                  PostgresFailure& failure) {
+    // Statements with values run again with new ones and are kept prepared.
+    PostgresStatement* statement = m_prepared.find(sql);
+    std::unique_ptr<PostgresStatement> fresh;
+    if (!statement) {
+        fresh = PostgresStatement::prepare(m_connection, m_connectionKept, sql, failure);
+        statement = fresh.get();
+    }
+    const bool ok = statement && statement->run(params, result, failure);
+    if (fresh)
+        m_prepared.keep(sql, std::move(fresh));
+    return ok;
 }
 
 void PostgresBackend::forgetPreparedStatements() {

@@ -28,6 +28,8 @@ protected:
 
 private:
     QString withLiterals(const QString& sql, const QVariantMap& params) const;
+    bool runPrepared(const QString& sql, const QVariantMap& params, Result& result,
+                     PostgresFailure& failure);
 
     PGconn* m_connection = nullptr;
     std::shared_ptr<bool> m_connectionKept = std::make_shared<bool>(true);

@@ -158,13 +158,14 @@ std::optional<QByteArray> parameterText(const QVariant& value) {
     }
 }
 
-QString errorOf(PGconn* connection, const PGresult* result) {
+PostgresFailure errorOf(PGconn* connection, const PGresult* result) {
     const char* message = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
-    return QString::fromUtf8(message).trimmed();
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    return {QString::fromUtf8(message).trimmed(), QByteArray(state ? state : "")};
 }
 
 // Reads RESULT into OUT; false when the server reported an error.
-bool read(PGconn* connection, const PGresult* result, Result& out, QString& failure) {
+bool read(PGconn* connection, const PGresult* result, Result& out, PostgresFailure& failure) {
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         failure = errorOf(connection, result);
@@ -201,6 +202,12 @@ bool read(PGconn* connection, const PGresult* result, Result& out, QString& fail
 using ResultHolder = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 } // namespace
+
+bool PostgresFailure::preparedBeforeAChange() const {
+    // feature_not_supported, as the server reports a prepared statement
+    // whose tables changed the shape of its rows.
+    return sqlState == "0A000" && message.contains("cached plan must not change result type");
+}
 
 NumberedStatement numberedParameters(const QString& sql) {
     NumberedStatement out;
@@ -245,7 +252,7 @@ NumberedStatement numberedParameters(const QString& sql) {
 
 std::unique_ptr<PostgresStatement>
 PostgresStatement::prepare(PGconn* connection, std::shared_ptr<const bool> connectionKept,
-                           const QString& sql, QString& failure) {
+                           const QString& sql, PostgresFailure& failure) {
     static quint64 counter = 0;
     const QByteArray name = "mammo_s" + QByteArray::number(++counter);
     NumberedStatement numbered = numberedParameters(sql);
@@ -267,7 +274,7 @@ PostgresStatement::~PostgresStatement() {
         PQclear(PQexec(m_connection, ("DEALLOCATE " + m_name).constData()));
 }
 
-bool PostgresStatement::run(const QVariantMap& params, Result& result, QString& failure) {
+bool PostgresStatement::run(const QVariantMap& params, Result& result, PostgresFailure& failure) {
     std::vector<std::optional<QByteArray>> texts;
     texts.reserve(size_t(m_names.size()));
     for (const QString& name : m_names)
@@ -283,7 +290,7 @@ bool PostgresStatement::run(const QVariantMap& params, Result& result, QString& 
 }
 
 bool PostgresStatement::runOnce(PGconn* connection, const QString& sql, Result& result,
-                                QString& failure) {
+                                PostgresFailure& failure) {
     // The extended protocol, which runs one statement only.
     const ResultHolder answer(PQexecParams(connection, sql.toUtf8().constData(), 0, nullptr,
                                            nullptr, nullptr, nullptr, 0),

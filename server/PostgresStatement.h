@@ -23,6 +23,16 @@ struct NumberedStatement {
 };
 NumberedStatement numberedParameters(const QString& sql);
 
+// Why a statement on the shared server failed: its message and SQLSTATE.
+struct PostgresFailure {
+    QString message;
+    QByteArray sqlState;
+
+    // The statement was prepared before a table it reads changed shape
+    // (another workstation upgraded the database): prepared again, it runs.
+    bool preparedBeforeAChange() const;
+};
+
 // One statement prepared on the shared server and run through libpq, its
 // rows read straight into the result. Values are sent and read as Qt's
 // PostgreSQL driver sends and reads them, so both ways give the same
@@ -35,18 +45,19 @@ public:
     // close lets all its statements go at once.
     static std::unique_ptr<PostgresStatement> prepare(PGconn* connection,
                                                       std::shared_ptr<const bool> connectionKept,
-                                                      const QString& sql, QString& failure);
+                                                      const QString& sql, PostgresFailure& failure);
     ~PostgresStatement();
     PostgresStatement(const PostgresStatement&) = delete;
     PostgresStatement& operator=(const PostgresStatement&) = delete;
 
     // Runs the statement with PARAMS and reads every row into RESULT (or the
     // rows it changed); false with FAILURE set when it fails.
-    bool run(const QVariantMap& params, Result& result, QString& failure);
+    bool run(const QVariantMap& params, Result& result, PostgresFailure& failure);
 
     // Runs SQL, which carries its values as literals, in one round trip
     // without preparing it; a text of more than one statement is refused.
-    static bool runOnce(PGconn* connection, const QString& sql, Result& result, QString& failure);
+    static bool runOnce(PGconn* connection, const QString& sql, Result& result,
+                        PostgresFailure& failure);
 
 private:
     PostgresStatement(PGconn* connection, std::shared_ptr<const bool> connectionKept,

@@ -43,6 +43,15 @@ public:
         m_statements.emplace(sql, Entry{std::move(statement), m_uses.begin()});
     }
 
+    // Lets the statement kept for SQL go, if one is.
+    void forget(const QString& sql) {
+        const auto it = m_statements.find(sql);
+        if (it == m_statements.end())
+            return;
+        m_uses.erase(it->second.use);
+        m_statements.erase(it);
+    }
+
     // Lets every statement go (before the connection closes).
     void clear() {
         m_statements.clear();

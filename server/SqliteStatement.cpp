@@ -159,19 +159,18 @@ bool SqliteStatement::run(const QVariantMap& params, Result& result, SqliteFailu
     if (!bind(params, failure))
         return false;
     result = Result{};
+    // The first step compiles the statement anew when a table it reads has
+    // changed since (another connection upgraded the database), so its
+    // columns are read after it.
+    int code = sqlite3_step(m_statement);
     const int columns = sqlite3_column_count(m_statement);
     for (int i = 0; i < columns; ++i)
         result.columns << QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(u'"');
-    for (;;) {
-        const int code = sqlite3_step(m_statement);
-        if (code == SQLITE_ROW) {
-            result.rows << row();
-        } else if (code == SQLITE_DONE) {
-            break;
-        } else {
-            failure = this->failure();
-            return false;
-        }
+    for (; code == SQLITE_ROW; code = sqlite3_step(m_statement))
+        result.rows << row();
+    if (code != SQLITE_DONE) {
+        failure = this->failure();
+        return false;
     }
     if (columns == 0)
         result.rowsAffected = sqlite3_changes(m_connection);

@@ -150,6 +150,7 @@ private slots:
     void theSharedServersValuesAreReadAsTheDriverReadsThem_data();
     void theSharedServersValuesAreReadAsTheDriverReadsThem();
     void aNameUsedTwiceIsTypedWhereItStands();
+    void aKeptStatementFollowsATableAnotherWorkstationChanged();
 };
 
 // The check knows the columns from the migrations; the database must agree
@@ -469,6 +470,23 @@ void tst_StoredValues::aNameUsedTwiceIsTypedWhereItStands() {
     QCOMPARE(r.rows.size(), 1);
     QCOMPARE(r.rows[0][0].toString(), QString("41"));
     QCOMPARE(r.rows[0][1].toInt(), 42);
+}
+
+// Statements are kept prepared per connection; when another workstation
+// upgrades the database and a table gains a column, a kept statement that
+// reads the whole row runs again, prepared anew, instead of failing.
+void tst_StoredValues::aKeptStatementFollowsATableAnotherWorkstationChanged() {
+    TestDatabase db;
+    const auto here = db.open();
+    const auto there = db.open();
+    const QString read = "SELECT * FROM REPORTS.tbChargeSlip WHERE UserID = :user";
+    const QVariantMap user{{"user", "E1"}};
+    const int columnsBefore = int(here->backend().query(read, user).columns.size());
+
+    there->backend().exec("ALTER TABLE REPORTS.tbChargeSlip ADD COLUMN Extra VARCHAR(10)");
+    const server::Result after = here->backend().query(read, user);
+    QCOMPARE(after.columns.size(), columnsBefore + 1);
+    QVERIFY(after.columns.last().compare("Extra", Qt::CaseInsensitive) == 0);
 }
 
 QTEST_GUILESS_MAIN(tst_StoredValues)
