@@ -3,12 +3,10 @@
 #include "server/Backoff.h"
 #include "server/Error.h"
 #include "server/PostgresBackend.h"
-#include "server/PreparedStatements.h"
 #include "server/SqliteBackend.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,11 +34,9 @@ std::unique_ptr<Backend> Backend::open(const QString& target, Mode mode) {
 
 Backend::Backend(QString target, QString connectionName)
     : m_target(std::move(target))
-    , m_connectionName(std::move(connectionName))
-    , m_statements(std::make_unique<PreparedStatements<QSqlQuery>>()) {}
+    , m_connectionName(std::move(connectionName)) {}
 
 Backend::~Backend() {
-    forgetPreparedStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -71,39 +67,21 @@ Result Backend::query(const QString& sql, const QVariantMap& params) {
 }
 
 Result Backend::execute(const QString& sql, const QVariantMap& params) {
-    if (params.isEmpty()) {
-        // Plain statements carry their values as literals: each text is new,
-        // and runs in one round trip without being prepared.
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        const bool ok = attemptWhileBusy(q, m_depth == 0, [&] { return q.exec(sql); });
-        return resultOf(q, ok, sql);
-    }
-    QSqlQuery* kept = m_statements->find(sql);
-    std::unique_ptr<QSqlQuery> fresh;
-    if (!kept) {
-        fresh = std::make_unique<QSqlQuery>(database());
-        fresh->setForwardOnly(true);
-    }
-    QSqlQuery& q = kept ? *kept : *fresh;
-    bool prepared = kept != nullptr;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
     const bool ok = attemptWhileBusy(q, m_depth == 0, [&] {
-        if (!prepared && !(prepared = q.prepare(sql)))
+        if (params.isEmpty())
+            return q.exec(sql);
+        if (!q.prepare(sql))
             return false;
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(":" + it.key(), it.value());
         return q.exec();
     });
-    Result result = resultOf(q, ok, sql);
-    if (fresh && prepared)
-        m_statements->keep(sql, std::move(fresh));
-    return result;
+    return resultOf(q, ok, sql);
 }
 
 Result Backend::resultOf(QSqlQuery& q, bool ok, const QString& sql) const {
-    // The statement is reset once read, so that a kept one holds no lock and
-    // no rows between its runs.
-    const auto reset = qScopeGuard([&q] { q.finish(); });
     if (!ok)
         fail(failure("The statement failed", q), q.lastError().text(), sql);
 
@@ -172,10 +150,6 @@ bool Backend::attemptWhileBusy(QSqlQuery& q, bool retry,
 
 void Backend::setStatementObserver(StatementObserver observer) {
     m_observer = std::move(observer);
-}
-
-void Backend::forgetPreparedStatements() {
-    m_statements->clear();
 }
 
 QString Backend::withSearchKeys(const QString& ddl, const QString& collation,

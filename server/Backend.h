@@ -15,8 +15,6 @@ class QSqlQuery;
 
 namespace server {
 
-template <class Statement> class PreparedStatements;
-
 // The logical databases of the section, in the order they are created.
 const QStringList& logicalDatabases();
 
@@ -110,11 +108,11 @@ protected:
     // collation and the kind of generated column it needs.
     static QString withSearchKeys(const QString& ddl, const QString& collation,
                                   const QString& storage);
-    // Runs one statement with its values and reads its rows; the backends
-    // that read their engine directly run it their own way.
+    // Runs one statement with its values and reads its rows. The section's
+    // backends run it through their engine's own interface, keeping the
+    // statements they prepare; this one, through Qt's driver, prepares it
+    // anew each time.
     virtual Result execute(const QString& sql, const QVariantMap& params);
-    // Lets every prepared statement go; before the connection closes.
-    virtual void forgetPreparedStatements();
 
     // Runs ATTEMPT on Q; while it fails because the database is busy and
     // RETRY allows it, pauses and runs it again, within kBusyPatience.
@@ -131,7 +129,6 @@ private:
     Result resultOf(QSqlQuery& q, bool ok, const QString& sql) const;
 
     int m_depth = 0;
-    std::unique_ptr<PreparedStatements<QSqlQuery>> m_statements;
     StatementObserver m_observer;
 };
 

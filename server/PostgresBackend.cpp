@@ -10,7 +10,6 @@
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -89,21 +88,10 @@ Result PostgresBackend::execute(const QString& sql, const QVariantMap& params) {
 bool PostgresBackend::runPrepared(const QString& sql, const QVariantMap& params, Result& result,
                                   PostgresFailure& failure) {
     // Statements with values run again with new ones and are kept prepared.
-    PostgresStatement* statement = m_prepared.find(sql);
-    std::unique_ptr<PostgresStatement> fresh;
-    if (!statement) {
-        fresh = PostgresStatement::prepare(m_connection, m_connectionKept, sql, failure);
-        statement = fresh.get();
-    }
-    const bool ok = statement && statement->run(params, result, failure);
-    if (fresh)
-        m_prepared.keep(sql, std::move(fresh));
-    return ok;
-}
-
-void PostgresBackend::forgetPreparedStatements() {
-    m_prepared.clear();
-    Backend::forgetPreparedStatements();
+    return m_prepared.run(
+        sql,
+        [&] { return PostgresStatement::prepare(m_connection, m_connectionKept, sql, failure); },
+        [&](PostgresStatement& statement) { return statement.run(params, result, failure); });
 }
 
 QString PostgresBackend::nowExpression() const {
@@ -240,32 +228,6 @@ QHash<QString, IndexShape> indexShapes(Backend& backend) {
 
 } // namespace
 
-// The statement with each bound value written in its place, as the driver
-// writes a literal, so that it can be explained with those values.
-QString PostgresBackend::withLiterals(const QString& sql, const QVariantMap& params) const {
-    QString out;
-    bool inString = false;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (c == u'\'')
-            inString = !inString;
-        qsizetype end = i + 1;
-        while (!inString && c == u':' && end < sql.size() &&
-               (sql[end].isLetterOrNumber() || sql[end] == u'_'))
-            ++end;
-        const QString name = sql.mid(i + 1, end - i - 1);
-        if (end > i + 1 && params.contains(name)) {
-            QSqlField field(name, params[name].metaType());
-            field.setValue(params[name]);
-            out += database().driver()->formatValue(field);
-            i = end - 1;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The plan with the statement's values in place (a custom plan, as for its
 // first runs) and sequential scans ruled out, so that a table the planner
 // would read whole even then has no index that serves the statement: the
@@ -276,7 +238,7 @@ QList<Backend::TableRead> PostgresBackend::plannedReads(const QString& sql,
     begin();
     const auto undo = qScopeGuard([this] { rollback(); });
     run("SET LOCAL enable_seqscan = off", "The planner could not be set");
-    const QVariant plan = scalar("EXPLAIN (FORMAT JSON) " + withLiterals(sql, params));
+    const QVariant plan = scalar("EXPLAIN (FORMAT JSON) " + sql, params);
     const QJsonDocument json = QJsonDocument::fromJson(plan.toString().toUtf8());
     QList<TableRead> reads;
     collectReads(json.array().at(0).toObject()["Plan"].toObject(), indexes, reads);

@@ -24,10 +24,8 @@ protected:
     QString adaptDdl(const QString& ddl) const override;
     QString beginStatement() const override { return "BEGIN"; }
     Result execute(const QString& sql, const QVariantMap& params) override;
-    void forgetPreparedStatements() override;
 
 private:
-    QString withLiterals(const QString& sql, const QVariantMap& params) const;
     bool runPrepared(const QString& sql, const QVariantMap& params, Result& result,
                      PostgresFailure& failure);
 

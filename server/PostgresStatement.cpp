@@ -1,10 +1,13 @@
 #include "server/PostgresStatement.h"
 
+#include "server/BoundValue.h"
+
 #include <QDateTime>
 #include <QScopeGuard>
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -134,15 +137,9 @@ QVariant valueOf(const char* text, int length, Oid type) {
 
 // A value as the text the server reads for a parameter; null for NULL.
 std::optional<QByteArray> parameterText(const QVariant& value) {
-    if (value.isNull())
+    if (isNullValue(value))
         return std::nullopt;
     switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        if (text.isNull())
-            return std::nullopt;
-        return text.toUtf8();
-    }
     case QMetaType::Bool:
         return QByteArray(value.toBool() ? "true" : "false");
     case QMetaType::Double:
@@ -253,7 +250,8 @@ NumberedStatement numberedParameters(const QString& sql) {
 std::unique_ptr<PostgresStatement>
 PostgresStatement::prepare(PGconn* connection, std::shared_ptr<const bool> connectionKept,
                            const QString& sql, PostgresFailure& failure) {
-    static quint64 counter = 0;
+    // Unique on every connection; connections live on several threads.
+    static std::atomic<quint64> counter = 0;
     const QByteArray name = "mammo_s" + QByteArray::number(++counter);
     NumberedStatement numbered = numberedParameters(sql);
     const ResultHolder result(PQprepare(connection, name.constData(),

@@ -9,11 +9,10 @@
 namespace server {
 
 // The statements a connection has prepared, kept by their text so that a
-// statement run again is only executed: the PostgreSQL driver otherwise
-// prepares, executes and deallocates every statement, three round trips to
-// the server, and SQLite compiles it anew. When the cache is full the
-// statement used least recently goes, so a connection never keeps more than
-// its capacity.
+// statement run again is only executed: not prepared again on the shared
+// server (a round trip) nor compiled again by SQLite. When the cache is full
+// the statement used least recently goes, so a connection never keeps more
+// than its capacity.
 template <class Statement> class PreparedStatements {
 public:
     explicit PreparedStatements(int capacity = kDefaultCapacity)
@@ -41,6 +40,22 @@ public:
         }
         m_uses.push_front(sql);
         m_statements.emplace(sql, Entry{std::move(statement), m_uses.begin()});
+    }
+
+    // Runs the statement kept for SQL through RUN (a function of a
+    // Statement& that says whether it ran); one not kept yet is made by
+    // PREPARE (which returns null when it cannot be) and kept after its run.
+    template <class Prepare, class Run> bool run(const QString& sql, Prepare prepare, Run run) {
+        Statement* statement = find(sql);
+        std::unique_ptr<Statement> fresh;
+        if (!statement) {
+            fresh = prepare();
+            statement = fresh.get();
+        }
+        const bool ran = statement && run(*statement);
+        if (fresh)
+            keep(sql, std::move(fresh));
+        return ran;
     }
 
     // Lets the statement kept for SQL go, if one is.

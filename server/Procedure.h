@@ -34,11 +34,6 @@ private:
     QList<std::optional<QString>> m_values;
 };
 
-// What a procedure body sees: the backend to run portable SQL on, the
-// session's default database and the server's clock. The values an INSERT
-// or UPDATE stores are checked against their columns first (checkedValues),
-// so every procedure refuses a text too long or a number out of range with
-// the same message on both backends.
 // How a procedure uses the database. One that only reads (a search, a count)
 // runs without a transaction of its own: each of its statements reads a
 // consistent state by itself, and a clerk's search then costs no lock of the
@@ -46,6 +41,11 @@ private:
 // Everything else runs in one transaction that commits or rolls back whole.
 enum class Access { Writes, ReadsOnly };
 
+// What a procedure body sees: the backend to run portable SQL on, the
+// session's default database and the server's clock. The values an INSERT
+// or UPDATE stores are checked against their columns first (checkedValues),
+// so every procedure refuses a text too long or a number out of range with
+// the same message on both backends.
 class ProcedureContext {
 public:
     ProcedureContext(Backend& backend, QString procedure, Access access = Access::Writes)

@@ -146,18 +146,22 @@ Result SqliteBackend::execute(const QString& sql, const QVariantMap& params) {
     Backoff backoff(kBusyPatience);
     for (;;) {
         SqliteFailure failure;
-        SqliteStatement* statement = keep ? m_compiled.find(sql) : nullptr;
-        std::unique_ptr<SqliteStatement> fresh;
-        if (!statement) {
-            fresh = SqliteStatement::compile(m_connection, sql, keep, failure);
-            statement = fresh.get();
-        }
         Result result;
-        if (statement && statement->run(params, result, failure)) {
-            if (fresh && keep)
-                m_compiled.keep(sql, std::move(fresh));
-            return result;
+        const auto compile = [&] {
+            return SqliteStatement::compile(m_connection, sql, keep, failure);
+        };
+        const auto run = [&](SqliteStatement& statement) {
+            return statement.run(params, result, failure);
+        };
+        bool ran = false;
+        if (keep) {
+            ran = m_compiled.run(sql, compile, run);
+        } else {
+            const std::unique_ptr<SqliteStatement> once = compile();
+            ran = once && run(*once);
         }
+        if (ran)
+            return result;
         // Inside a transaction a statement that failed may have left it half
         // done, so only a statement on its own is tried again.
         if (!failure.busy() || transactionDepth() > 0 || !backoff.pause())
@@ -166,11 +170,6 @@ Result SqliteBackend::execute(const QString& sql, const QVariantMap& params) {
                                 : "The statement failed",
                  failure.message, sql);
     }
-}
-
-void SqliteBackend::forgetPreparedStatements() {
-    m_compiled.clear();
-    Backend::forgetPreparedStatements();
 }
 
 void SqliteBackend::prepareFile(const QString& name) {
@@ -186,7 +185,7 @@ void SqliteBackend::prepareFile(const QString& name) {
 // closes. The work is bounded, and skipped when another connection holds the
 // database: closing never waits for it.
 void SqliteBackend::optimizeBeforeClosing() {
-    forgetPreparedStatements();
+    m_compiled.clear();
     QSqlQuery q(database());
     q.exec("PRAGMA busy_timeout = 0");
     q.exec("PRAGMA analysis_limit = 1000");
@@ -280,18 +279,9 @@ QStringList SqliteBackend::partialIndexes() {
 // analysed, so the plan does not depend on how many rows a test has.
 QList<Backend::TableRead> SqliteBackend::plannedReads(const QString& sql,
                                                       const QVariantMap& params) {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!q.prepare("EXPLAIN QUERY PLAN " + sql))
-        fail("The statement could not be explained", q.lastError().text(), sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(":" + it.key(), it.value());
-    if (!q.exec())
-        fail("The statement could not be explained", q.lastError().text(), sql);
     QStringList steps;
-    while (q.next())
-        steps << q.value(3).toString();
-    q.finish();
+    for (const Row& row : query("EXPLAIN QUERY PLAN " + sql, params).rows)
+        steps << row.value(3).toString();
 
     // The plan names a table by its alias in the statement, if it has one.
     QHash<QString, QString> tables;

@@ -40,7 +40,6 @@ protected:
     QString beginStatement() const override { return "BEGIN IMMEDIATE"; }
     bool isBusy(const QSqlError& error) const override;
     Result execute(const QString& sql, const QVariantMap& params) override;
-    void forgetPreparedStatements() override;
 
 private:
     void removeStaleMasterJournals(const QDir& folder);

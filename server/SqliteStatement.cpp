@@ -1,5 +1,7 @@
 #include "server/SqliteStatement.h"
 
+#include "server/BoundValue.h"
+
 #include <QDateTime>
 #include <QScopeGuard>
 
@@ -8,27 +10,6 @@
 namespace server {
 
 namespace {
-
-// A value bound as NULL: a null variant, or a null text, date or time (as
-// Qt's drivers take them).
-bool isNullValue(const QVariant& value) {
-    if (value.isNull())
-        return true;
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString().isNull();
-    case QMetaType::QByteArray:
-        return value.toByteArray().isNull();
-    case QMetaType::QDateTime:
-        return value.toDateTime().isNull();
-    case QMetaType::QDate:
-        return value.toDate().isNull();
-    case QMetaType::QTime:
-        return value.toTime().isNull();
-    default:
-        return false;
-    }
-}
 
 int bindText(sqlite3_stmt* statement, int index, const QString& text) {
     return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)),

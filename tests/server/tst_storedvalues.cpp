@@ -433,6 +433,8 @@ void tst_StoredValues::theSharedServersValuesAreReadAsTheDriverReadsThem_data() 
     QTest::newRow("a null text value is NULL")
         << "CAST(:v AS TEXT)" << QVariantMap{{"v", QString()}} << int(QMetaType::QString)
         << QVariant();
+    QTest::newRow("a null date value is NULL")
+        << "CAST(:v AS DATE)" << QVariantMap{{"v", QDate()}} << int(QMetaType::QDate) << QVariant();
     QTest::newRow("a number value") << "CAST(:v AS NUMERIC(10, 2)) * 2" << QVariantMap{{"v", 1.25}}
                                     << int(QMetaType::Double) << QVariant(2.5);
 }
