@@ -15,6 +15,8 @@ class QSqlQuery;
 
 namespace server {
 
+struct RowTrigger;
+
 // The logical databases of the section, in the order they are created.
 const QStringList& logicalDatabases();
 
@@ -47,6 +49,8 @@ public:
 
     // Runs schema text of the migrations after adapting it to this backend.
     void execDdl(const QString& ddl);
+    // The schema statements that make TRIGGER on this backend.
+    virtual QStringList rowTriggerDdl(const RowTrigger& trigger) const = 0;
 
     // Nesting transactions: the outermost level is a real transaction, inner
     // levels are savepoints. A transaction that cannot start, or commit,

@@ -2,6 +2,7 @@
 
 #include "server/Backend.h"
 #include "server/Error.h"
+#include "server/Migrations.h"
 #include "server/PostgresBulkLoader.h"
 #include "server/SqliteBulkLoader.h"
 
@@ -38,9 +39,9 @@ BulkLoader::~BulkLoader() = default;
 
 void BulkLoader::begin() {
     m_backend.begin();
-    m_setAside = secondaryIndexes();
-    for (const SecondaryIndex& index : std::as_const(m_setAside))
-        m_backend.exec(index.drop);
+    m_setAside = setAsideWhileFilling();
+    for (const SetAside& thing : std::as_const(m_setAside))
+        m_backend.exec(thing.drop);
 }
 
 BulkTable& BulkLoader::table(const QString& table, const QStringList& columns) {
@@ -59,8 +60,11 @@ void BulkLoader::finish() {
         return;
     flush(m_tables);
     m_tables.clear();
-    for (const SecondaryIndex& index : std::as_const(m_setAside))
-        m_backend.exec(index.create);
+    for (const SetAside& thing : std::as_const(m_setAside))
+        m_backend.exec(thing.create);
+    for (const Migration& migration : allMigrations())
+        for (const QString& statement : migration.derive)
+            m_backend.exec(statement);
     m_backend.commit();
     m_finished = true;
     restore();

@@ -52,7 +52,9 @@ private:
 // the schema the migrations built: keys and checks hold for every row, and
 // the other indexes, whatever the migrations made, are set aside while the
 // rows go in and built again from their own definitions before the commit,
-// which sorts once instead of inserting into them row by row.
+// which sorts once instead of inserting into them row by row. The triggers
+// are set aside too, and the columns they keep are derived once, for every
+// row, before the commit.
 //
 // Open a table before the tables whose rows refer to it: rows reach the
 // database in the order they were added within a table, and table by table
@@ -87,13 +89,14 @@ protected:
     // subclass calls it once it has prepared the database.
     void begin();
 
-    // An index that no key or constraint stands on: how to drop it and how
-    // to build it again, as the database itself defines it.
-    struct SecondaryIndex {
+    // What is set aside while the rows go in: an index that no key or
+    // constraint stands on, or a trigger. How to drop it and how to make it
+    // again, as the database itself defines it; the indexes come first.
+    struct SetAside {
         QString drop;
         QString create;
     };
-    virtual QList<SecondaryIndex> secondaryIndexes() = 0;
+    virtual QList<SetAside> setAsideWhileFilling() = 0;
 
     virtual std::unique_ptr<BulkTable> openTable(const QString& table,
                                                  const QStringList& columns) = 0;
@@ -113,7 +116,7 @@ protected:
     std::vector<std::unique_ptr<BulkTable>> m_tables;
 
 private:
-    QList<SecondaryIndex> m_setAside;
+    QList<SetAside> m_setAside;
     bool m_finished = false;
 };
 

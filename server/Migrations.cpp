@@ -21,6 +21,10 @@ void ensureVersionTable(Backend& backend) {
 
 } // namespace
 
+QString RowTrigger::actionOn(const QString& row) const {
+    return QString(action).replace("{ROW}", row);
+}
+
 const QList<Migration>& allMigrations() {
     static const QList<Migration> migrations = [] {
         QList<Migration> list = schemaMigrations();
@@ -52,6 +56,11 @@ int migrate(Backend& backend) {
         Transaction tx(backend);
         for (const QString& statement : m.statements)
             backend.execDdl(statement);
+        for (const QString& statement : m.derive)
+            backend.exec(statement);
+        for (const RowTrigger& trigger : m.triggers)
+            for (const QString& statement : backend.rowTriggerDdl(trigger))
+                backend.execDdl(statement);
         backend.exec("INSERT INTO schema_migrations (version, description, applied_at) "
                      "VALUES (:v, :d, :t)",
                      {{"v", m.version},

@@ -1,5 +1,7 @@
 #include "server/PostgresBackend.h"
 
+#include "server/Migrations.h"
+
 #include "server/Error.h"
 #include "server/PostgresAddress.h"
 
@@ -112,6 +114,22 @@ QString PostgresBackend::adaptDdl(const QString& ddl) const {
     // BINARY does: a prefix is then exactly a range of a plain index, and
     // the key sorts the same on both backends whatever the database's locale.
     return withSearchKeys(out, "COLLATE \"C\"", "STORED");
+}
+
+// One function of the trigger's schema runs the action for the rows of
+// every kind of change.
+QStringList PostgresBackend::rowTriggerDdl(const RowTrigger& trigger) const {
+    const QString function = trigger.database() + "." + trigger.name;
+    return {"CREATE FUNCTION " + function +
+                "() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN "
+                "IF TG_OP <> 'INSERT' THEN " +
+                trigger.actionOn("OLD") +
+                "; END IF; "
+                "IF TG_OP <> 'DELETE' THEN " +
+                trigger.actionOn("NEW") + "; END IF; RETURN NULL; END $body$",
+            "CREATE TRIGGER " + trigger.name + " AFTER INSERT OR DELETE OR UPDATE OF " +
+                trigger.updateOf.join(", ") + " ON " + trigger.table +
+                " FOR EACH ROW EXECUTE FUNCTION " + function + "()"};
 }
 
 namespace {

@@ -142,8 +142,9 @@ void PostgresBulkLoader::flush(const std::vector<std::unique_ptr<BulkTable>>& ta
 }
 
 // The indexes of the logical databases' schemas that back no key or
-// constraint, with the definitions PostgreSQL gives of them.
-QList<BulkLoader::SecondaryIndex> PostgresBulkLoader::secondaryIndexes() {
+// constraint, with the definitions PostgreSQL gives of them; then the
+// triggers of their tables.
+QList<BulkLoader::SetAside> PostgresBulkLoader::setAsideWhileFilling() {
     QStringList schemas;
     for (const QString& database : logicalDatabases())
         schemas << "'" + database.toLower() + "'";
@@ -154,12 +155,22 @@ QList<BulkLoader::SecondaryIndex> PostgresBulkLoader::secondaryIndexes() {
         schemas.join(", ") +
         ") AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid) "
         "ORDER BY n.nspname, c.relname");
-    QList<SecondaryIndex> indexes;
+    QList<SetAside> setAside;
     for (const Row& row : found.rows)
-        indexes << SecondaryIndex{"DROP INDEX " + row[0].toString() + ".\"" + row[1].toString() +
-                                      "\"",
-                                  row[2].toString()};
-    return indexes;
+        setAside << SetAside{"DROP INDEX " + row[0].toString() + ".\"" + row[1].toString() + "\"",
+                             row[2].toString()};
+    // The triggers are switched off, table by table.
+    const Result triggered = m_backend.query(
+        "SELECT DISTINCT n.nspname, c.relname FROM pg_trigger t "
+        "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE NOT t.tgisinternal AND n.nspname IN (" +
+        schemas.join(", ") + ") ORDER BY 1, 2");
+    for (const Row& row : triggered.rows) {
+        const QString table = row[0].toString() + ".\"" + row[1].toString() + "\"";
+        setAside << SetAside{"ALTER TABLE " + table + " DISABLE TRIGGER USER",
+                             "ALTER TABLE " + table + " ENABLE TRIGGER USER"};
+    }
+    return setAside;
 }
 
 void PostgresBulkLoader::analyse() {

@@ -22,7 +22,7 @@ protected:
     void flush(const std::vector<std::unique_ptr<BulkTable>>& tables) override;
     void restore() override {}
     void analyse() override;
-    QList<SecondaryIndex> secondaryIndexes() override;
+    QList<SetAside> setAsideWhileFilling() override;
 
 private:
     PGconn* m_connection = nullptr;

@@ -1,5 +1,7 @@
 #include "server/SqliteBackend.h"
 
+#include "server/Migrations.h"
+
 #include "server/Backoff.h"
 #include "server/SqliteStatement.h"
 
@@ -260,6 +262,22 @@ QString SqliteBackend::adaptDdl(const QString& ddl) const {
     // A stored generated column cannot be added to a table that has rows;
     // a virtual one is computed as it is read, and its index keeps it.
     return withSearchKeys(out, QString(), "VIRTUAL");
+}
+
+// A trigger lives in the file of its table and names the tables of its
+// actions without the file's name: one for each kind of change.
+QStringList SqliteBackend::rowTriggerDdl(const RowTrigger& trigger) const {
+    const QString database = trigger.database();
+    const auto action = [&](const QString& row) {
+        QString statement = trigger.actionOn(row);
+        return statement.replace(database + ".", QString(), Qt::CaseInsensitive) + "; ";
+    };
+    const QString head = "CREATE TRIGGER " + database + "." + trigger.name + "_%1 AFTER %2 ON " +
+                         trigger.tableName() + " FOR EACH ROW BEGIN ";
+    return {head.arg("insert", "INSERT") + action("NEW") + "END",
+            head.arg("update", "UPDATE OF " + trigger.updateOf.join(", ")) + action("OLD") +
+                action("NEW") + "END",
+            head.arg("delete", "DELETE") + action("OLD") + "END"};
 }
 
 QStringList SqliteBackend::partialIndexes() {

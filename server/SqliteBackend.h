@@ -22,6 +22,7 @@ public:
     QString nowExpression() const override;
     bool tableExists(const QString& database, const QString& table) override;
     QList<TableRead> plannedReads(const QString& sql, const QVariantMap& params) override;
+    QStringList rowTriggerDdl(const RowTrigger& trigger) const override;
 
     static bool folderHoldsDatabase(const QString& folder);
 

@@ -114,28 +114,32 @@ void SqliteBulkLoader::restore() {
     }
 }
 
-// The indexes a CREATE INDEX made in the logical databases' files. SQLite
-// keeps the statement without the database's name, which goes back in front
-// of the index's name.
-QList<BulkLoader::SecondaryIndex> SqliteBulkLoader::secondaryIndexes() {
-    static const QRegularExpression head(R"(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+)",
-                                         QRegularExpression::CaseInsensitiveOption);
-    QList<SecondaryIndex> indexes;
-    for (const QString& database : logicalDatabases()) {
-        const Result found = m_backend.query("SELECT name, sql FROM " + database +
-                                             ".sqlite_master WHERE type = 'index' AND sql IS "
-                                             "NOT NULL ORDER BY name");
-        for (const Row& row : found.rows) {
-            QString create = row[1].toString();
-            const QRegularExpressionMatch match = head.match(create);
-            if (!match.hasMatch())
-                throw Error("The index " + row[0].toString() + " cannot be set aside.", create);
-            create.insert(match.capturedEnd(), database + ".");
-            indexes << SecondaryIndex{"DROP INDEX " + database + ".\"" + row[0].toString() + "\"",
-                                      create};
+// The indexes a CREATE INDEX made in the logical databases' files, then
+// their triggers. SQLite keeps each statement without the database's name,
+// which goes back in front of the index's or trigger's name.
+QList<BulkLoader::SetAside> SqliteBulkLoader::setAsideWhileFilling() {
+    QList<SetAside> found;
+    for (const QString type : {"index", "trigger"}) {
+        const QRegularExpression head(R"(^\s*CREATE\s+(UNIQUE\s+)?)" + type + R"(\s+)",
+                                      QRegularExpression::CaseInsensitiveOption);
+        for (const QString& database : logicalDatabases()) {
+            const Result made = m_backend.query("SELECT name, sql FROM " + database +
+                                                ".sqlite_master WHERE type = '" + type +
+                                                "' AND sql IS NOT NULL ORDER BY name");
+            for (const Row& row : made.rows) {
+                QString create = row[1].toString();
+                const QRegularExpressionMatch match = head.match(create);
+                if (!match.hasMatch())
+                    throw Error("The " + type + " " + row[0].toString() + " cannot be set aside.",
+                                create);
+                create.insert(match.capturedEnd(), database + ".");
+                found << SetAside{"DROP " + type.toUpper() + " " + database + ".\"" +
+                                      row[0].toString() + "\"",
+                                  create};
+            }
         }
     }
-    return indexes;
+    return found;
 }
 
 // A sample of each index, as PRAGMA optimize would gather it, rather than a

@@ -24,7 +24,7 @@ protected:
     void flush(const std::vector<std::unique_ptr<BulkTable>>&) override {}
     void restore() override;
     void analyse() override;
-    QList<SecondaryIndex> secondaryIndexes() override;
+    QList<SetAside> setAsideWhileFilling() override;
 
 private:
     struct FileSettings {

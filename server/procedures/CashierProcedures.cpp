@@ -153,7 +153,7 @@ Result spMammo_Communication(ProcedureContext& ctx, const Arguments& args) {
 
 // Where the billed-patient search finds accounts: admissions and visits,
 // each under an alias of its own and with its own names for the columns
-// listed.
+// listed, and the flag of a patient who has billed accounts there.
 struct BilledAccounts {
     QString table;
     QString alias;
@@ -163,6 +163,7 @@ struct BilledAccounts {
     QString patientType;
     QString roomClass;
     QString joins;
+    QString flag;
 };
 
 const BilledAccounts kAdmissions{"PATIENT_DATA.tbPatient",
@@ -172,9 +173,11 @@ const BilledAccounts kAdmissions{"PATIENT_DATA.tbPatient",
                                  "p.DischargeDate",
                                  "I",
                                  "r.RoomClassID",
-                                 "LEFT JOIN BUILD_FILE.tbcoroom r ON r.RoomID = p.RoomID "};
+                                 "LEFT JOIN BUILD_FILE.tbcoroom r ON r.RoomID = p.RoomID ",
+                                 "m.HasBilledAdmission"};
 const BilledAccounts kVisits{
-    "PATIENT_DATA.tbOutPatient", "o", "'OPD'", "o.AdmDate", "o.DcrDate", "O", "''", ""};
+    "PATIENT_DATA.tbOutPatient", "o", "'OPD'", "o.AdmDate", "o.DcrDate", "O", "''", "",
+    "m.HasBilledVisit"};
 
 // The columns of the billed-patient list that an account gives, as
 // expressions: over the account's own row, or over the row of a subquery
@@ -217,19 +220,48 @@ QString accountSelect(const AccountColumns& c) {
                .arg(c.accountNum, c.company, c.medicare);
 }
 
-// The list's columns over an account, its patient m and the patient's town
-// t. They end with the search key of the last name, which orders the list
-// and is not shown.
+// The names of the list's columns, in order. They end with the search key of
+// the last name, which orders the list and is not shown.
+const QStringList kListed{"HospNum",    "IdNum",       "LastName",     "FirstName",   "MiddleName",
+                          "RoomID",     "AdmDate",     "DcrDate",      "Sex",         "Age",
+                          "BirthDate",  "CivilStatus", "HouseStreet",  "Barangay",    "ZipCode",
+                          "Town",       "Province",    "PatientType",  "RoomClassID", "BillingDate",
+                          "AccountNum", "Company",     "MedicareType", "NameKey"};
+
+// EXPRESSIONS, one for each column of kListed, under the list's names.
+QString listSelect(const QStringList& expressions) {
+    QStringList named;
+    for (qsizetype i = 0; i < kListed.size(); ++i)
+        named << expressions.at(i) + " AS " + kListed[i];
+    return named.join(", ");
+}
+
+// The list's columns over an account, its patient m and the patient's town t.
 QString listColumns(const AccountColumns& c) {
-    return QString("%1 AS HospNum, %2 AS IdNum, COALESCE(m.LastName, '') AS LastName, "
-                   "COALESCE(m.FirstName, '') AS FirstName, COALESCE(m.MiddleName, '') AS "
-                   "MiddleName, %3 AS RoomID, %4 AS AdmDate, %5 AS DcrDate, m.Sex, "
-                   "COALESCE(%6, m.Age) AS Age, m.BirthDate, m.CivilStatus, m.HouseStreet, "
-                   "m.Barangay, m.ZipCode, t.Town, t.Province, %7 AS PatientType, ")
-               .arg(c.hospNum, c.idNum, c.room, c.admitted, c.released, c.age, c.patientType) +
-           QString("%1 AS RoomClassID, %2 AS BillingDate, %3 AS AccountNum, %4 AS Company, "
-                   "%5 AS MedicareType, m.LastNameKey AS NameKey")
-               .arg(c.roomClass, c.billed, c.accountNum, c.company, c.medicare);
+    return listSelect({c.hospNum,
+                       c.idNum,
+                       "COALESCE(m.LastName, '')",
+                       "COALESCE(m.FirstName, '')",
+                       "COALESCE(m.MiddleName, '')",
+                       c.room,
+                       c.admitted,
+                       c.released,
+                       "m.Sex",
+                       "COALESCE(" + c.age + ", m.Age)",
+                       "m.BirthDate",
+                       "m.CivilStatus",
+                       "m.HouseStreet",
+                       "m.Barangay",
+                       "m.ZipCode",
+                       "t.Town",
+                       "t.Province",
+                       c.patientType,
+                       c.roomClass,
+                       c.billed,
+                       c.accountNum,
+                       c.company,
+                       c.medicare,
+                       "m.LastNameKey"});
 }
 
 const char* const kPatientTown = "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = m.ZipCode ";
@@ -244,21 +276,30 @@ QString billedBranch(const BilledAccounts& accounts, const QString& condition) {
 }
 
 // The billed accounts of the patients whose name matches CONDITION, as the
-// shared server reads them fastest: down the patients' name index in list
-// order, each patient's admissions and visits found by their patient index,
-// stopping at the limit. Its planner would otherwise join every patient of
-// a common surname with every billed account first.
+// shared server reads them fastest: down the name index of the patients
+// flagged as having billed accounts, in list order, each patient's
+// admissions and visits found by their patient index where the patient's
+// flag says there are some, stopping at the limit. Its planner would
+// otherwise join every patient of a common surname with every billed account
+// first. The room's class is looked up for the rows listed only, in one
+// hash of the rooms.
 QString billedByNameInOrder(const QString& condition, const QString& order) {
-    const auto accountsOfPatient = [](const BilledAccounts& accounts) {
+    const auto accountsOfPatient = [](BilledAccounts accounts) {
         const QString v = accounts.alias;
+        if (!accounts.joins.isEmpty())
+            accounts.roomClass = "NULL";
         return "SELECT " + accountSelect(columnsOf(accounts)) + " FROM " + accounts.table + " " +
-               v + " " + accounts.joins + "WHERE " + v + ".HospNum = m.HospNum AND " + v +
+               v + " WHERE " + accounts.flag + " = 1 AND " + v + ".HospNum = m.HospNum AND " + v +
                ".BillingDate IS NOT NULL";
     };
-    return "SELECT * FROM (SELECT " + listColumns(namedColumnsOf("a")) +
+    QStringList listed;
+    for (const QString& name : kListed)
+        listed << (name == "RoomClassID" ? "COALESCE(x.RoomClassID, r.RoomClassID)" : "x." + name);
+    return "SELECT " + listSelect(listed) + " FROM (SELECT " + listColumns(namedColumnsOf("a")) +
            " FROM PATIENT_DATA.tbMaster m CROSS JOIN LATERAL (" + accountsOfPatient(kAdmissions) +
            " UNION ALL " + accountsOfPatient(kVisits) + ") a " + kPatientTown + "WHERE " +
-           condition + order + ") byName";
+           condition + " AND (" + kAdmissions.flag + " = 1 OR " + kVisits.flag + " = 1)" + order +
+           ") x LEFT JOIN BUILD_FILE.tbcoroom r ON r.RoomID = x.RoomID AND x.PatientType = 'I'";
 }
 
 // Patients whose hospital account is billed (a billing date is set), over
@@ -269,22 +310,27 @@ QString billedByNameInOrder(const QString& condition, const QString& order) {
 Result spGlobal_BilledPatients(ProcedureContext& ctx, const Arguments& args) {
     const QString text = args.trimmed(0);
     QVariantMap params{{"id", text}};
-    const QString byName = keyBeginsWith("m.LastNameKey", "last", text, params);
+    const QString nameBegins = keyBeginsWith("m.LastNameKey", "last", text, params);
+    // The patients with billed admissions, or visits, are flagged, and the
+    // name index of the flagged patients walks only them.
+    const auto byName = [&nameBegins](const BilledAccounts& accounts) {
+        return nameBegins + " AND " + accounts.flag + " = 1";
+    };
     // Each branch is served by an index: the name's by the patients' name
     // index, the number's by the key of the admission or visit. A number
     // that is also the start of the patient's name is listed once.
     const auto byNumber = [&byName](const BilledAccounts& accounts) {
-        return accounts.alias + ".IDNum = :id AND NOT (" + byName + ")";
+        return accounts.alias + ".IDNum = :id AND NOT (" + byName(accounts) + ")";
     };
     const QString order = " ORDER BY 24, 3, 4, 5, 7 DESC, 2 LIMIT " + QString::number(kSearchLimit);
     const QString byNumbers = billedBranch(kAdmissions, byNumber(kAdmissions)) + " UNION ALL " +
                               billedBranch(kVisits, byNumber(kVisits));
     // The embedded engine walks the name index in order by itself and has no
     // LATERAL.
-    const QString byNames =
-        ctx.backend().kind() == "postgresql"
-            ? billedByNameInOrder(byName, order)
-            : billedBranch(kAdmissions, byName) + " UNION ALL " + billedBranch(kVisits, byName);
+    const QString byNames = ctx.backend().kind() == "postgresql"
+                                ? billedByNameInOrder(nameBegins, order)
+                                : billedBranch(kAdmissions, byName(kAdmissions)) + " UNION ALL " +
+                                      billedBranch(kVisits, byName(kVisits));
     Result found = ctx.query(byNames + " UNION ALL " + byNumbers + order, params);
 
     // Dates as the list shows them, the same on both backends; the search

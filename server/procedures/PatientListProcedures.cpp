@@ -35,17 +35,31 @@ const char* const kNameOrder =
     "m.LastNameKey, COALESCE(m.LastName, ''), COALESCE(m.FirstName, ''), "
     "COALESCE(m.MiddleName, '')";
 
+// Visits with their patients, and the same read from the patients: on the
+// shared server a list of visits by name over every date walks the name
+// index of the patients who have visits and looks up each one's visits
+// (the fence of OFFSET 0 keeps the planner from turning it back into a
+// join that reads every visit).
+const char* const kVisitsOfPatients =
+    "PATIENT_DATA.tbOutPatient o JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum";
+const char* const kPatientsToVisits =
+    "PATIENT_DATA.tbMaster m CROSS JOIN LATERAL (SELECT * FROM PATIENT_DATA.tbOutPatient o "
+    "WHERE o.HospNum = m.HospNum OFFSET 0) o";
+
 QString detailColumns(const QString& age) {
     return QString(kDetailColumns).replace("%AGE%", age);
 }
 
 // One patient list: its select (up to WHERE), how a code matches, the
-// condition of a current registration, and its order.
+// condition of a current registration, and its order. A list of visits by
+// name over every date walks only the patients who have a visit, by the
+// name index of those patients.
 struct Listing {
     QString select;
     QString codeMatch; // over :code and :upperCode
     QString current;   // over :today and :tomorrow; empty where nothing is "current"
     QString order;
+    bool ofVisits = false;
 };
 
 QString kindOf(ProcedureContext& ctx, const QString& kind) {
@@ -58,6 +72,7 @@ QString kindOf(ProcedureContext& ctx, const QString& kind) {
 
 Result run(ProcedureContext& ctx, const Listing& list, bool currentOnly, bool byCode,
            const QString& text) {
+    QString select = list.select;
     QStringList where;
     QVariantMap params;
     if (currentOnly && !list.current.isEmpty()) {
@@ -73,10 +88,15 @@ Result run(ProcedureContext& ctx, const Listing& list, bool currentOnly, bool by
         params.insert("upperCode", text.toUpper());
     } else {
         where << keyBeginsWith("m.LastNameKey", "name", text, params);
+        if (list.ofVisits && !currentOnly) {
+            where << "m.HasOutpatientVisit = 1";
+            if (ctx.backend().kind() == "postgresql")
+                select.replace(kVisitsOfPatients, kPatientsToVisits);
+        }
         limit = " LIMIT " + QString::number(kSearchLimit);
     }
-    return ctx.query(
-        list.select + " WHERE " + where.join(" AND ") + " ORDER BY " + list.order + limit, params);
+    return ctx.query(select + " WHERE " + where.join(" AND ") + " ORDER BY " + list.order + limit,
+                     params);
 }
 
 // The three-value search: current flag, kind, text.
@@ -118,13 +138,11 @@ const Listing& registeredOpd() {
             "\"AccountNum\", "
             "COALESCE(o.Company, '') AS \"Company\", o.DcrDate AS \"DcrDate\", o.BillingDate AS "
             "\"BillingDate\", " +
-            detailColumns("COALESCE(o.Age, m.Age)") +
-            " FROM PATIENT_DATA.tbOutPatient o "
-            "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum "
-            "LEFT JOIN BUILD_FILE.tbCoAddress a ON a.ZipCode = m.ZipCode",
+            detailColumns("COALESCE(o.Age, m.Age)") + " FROM " + QString(kVisitsOfPatients) +
+            " LEFT JOIN BUILD_FILE.tbCoAddress a ON a.ZipCode = m.ZipCode",
         "o.IDNum = :code OR o.IDNum = :upperCode OR o.HospNum = :code OR o.HospNum = :upperCode",
         "o.DcrDate IS NULL AND o.AdmDate >= :today AND o.AdmDate < :tomorrow",
-        kNameOrder + QString(", o.AdmDate DESC, o.IDNum")};
+        kNameOrder + QString(", o.AdmDate DESC, o.IDNum"), true};
     return list;
 }
 
@@ -168,9 +186,8 @@ Result spGlobal_WalkIn(ProcedureContext& ctx, const Arguments& args) {
 // The outpatient visits of the cash picker: kind, text.
 Result spGlobal_Outpatient(ProcedureContext& ctx, const Arguments& args) {
     static const Listing list{"SELECT o.IDNum AS \"IdNum\", " + QString(kNameColumns) +
-                                  ", o.AdmDate AS \"AdmDate\" FROM PATIENT_DATA.tbOutPatient o "
-                                  "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum",
-                              registeredOpd().codeMatch, QString(), registeredOpd().order};
+                                  ", o.AdmDate AS \"AdmDate\" FROM " + kVisitsOfPatients,
+                              registeredOpd().codeMatch, QString(), registeredOpd().order, true};
     const bool byCode = kindOf(ctx, args.trimmed(0)) == "1";
     return run(ctx, list, false, byCode, args.trimmed(1));
 }
@@ -178,9 +195,15 @@ Result spGlobal_Outpatient(ProcedureContext& ctx, const Arguments& args) {
 } // namespace
 
 void addPatientListProcedures(ProcedureRegistry& registry) {
-    registry.add({"RADIOLOGY", "spGlobal_RegisteredOPD", {3}, spGlobal_RegisteredOPD, Access::ReadsOnly});
-    registry.add({"RADIOLOGY", "spGlobal_RegularPatients", {3}, spGlobal_RegularPatients, Access::ReadsOnly});
-    registry.add({"RADIOLOGY", "spGlobal_CashPatients", {3}, spGlobal_CashPatients, Access::ReadsOnly});
+    registry.add(
+        {"RADIOLOGY", "spGlobal_RegisteredOPD", {3}, spGlobal_RegisteredOPD, Access::ReadsOnly});
+    registry.add({"RADIOLOGY",
+                  "spGlobal_RegularPatients",
+                  {3},
+                  spGlobal_RegularPatients,
+                  Access::ReadsOnly});
+    registry.add(
+        {"RADIOLOGY", "spGlobal_CashPatients", {3}, spGlobal_CashPatients, Access::ReadsOnly});
     registry.add({"RADIOLOGY", "spGlobal_WalkIn", {2}, spGlobal_WalkIn, Access::ReadsOnly});
     registry.add({"RADIOLOGY", "spGlobal_Outpatient", {2}, spGlobal_Outpatient, Access::ReadsOnly});
 }

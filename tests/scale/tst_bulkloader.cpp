@@ -56,6 +56,7 @@ private slots:
     void valuesArriveAsWritten_data();
     void valuesArriveAsWritten();
     void indexesStandAfterTheFill();
+    void triggersStandAndTheirColumnsAreDerived();
     void embeddedFilesRunAsBeforeAfterTheFill_data();
     void embeddedFilesRunAsBeforeAfterTheFill();
     void unfinishedFillIsRolledBack();
@@ -117,6 +118,38 @@ void tst_BulkLoader::indexesStandAfterTheFill() {
                           "'SANTOS'")
                  .toInt(),
              25);
+}
+
+// The triggers are set aside while the rows go in; what they keep is derived
+// for the rows of the fill, and they keep it again afterwards.
+void tst_BulkLoader::triggersStandAndTheirColumnsAreDerived() {
+    TestDatabase db;
+    auto backend = openBackend(db);
+    const auto flags = [&backend] {
+        return testsupport::rowTexts(backend->query(
+            "SELECT HospNum, HasBilledAdmission, HasBilledVisit, HasOutpatientVisit FROM "
+            "PATIENT_DATA.tbMaster ORDER BY HospNum"));
+    };
+    {
+        auto loader = server::BulkLoader::open(*backend);
+        server::BulkTable& patients =
+            loader->table("PATIENT_DATA.tbMaster", {"HospNum", "LastName"});
+        for (const char* hospNum : {"H1", "H2", "H3"})
+            patients.add({std::string_view(hospNum), std::string_view("SANTOS")});
+        loader
+            ->table("PATIENT_DATA.tbPatient", {"IDNum", "HospNum", "AdmissionDate", "BillingDate"})
+            .add({std::string_view("A1"), std::string_view("H1"),
+                  std::string_view("2026-01-05 08:00:00"),
+                  std::string_view("2026-01-09 10:00:00")});
+        loader->table("PATIENT_DATA.tbOutPatient", {"IDNum", "HospNum", "AdmDate"})
+            .add({std::string_view("V1"), std::string_view("H2"),
+                  std::string_view("2026-01-05 08:00:00")});
+        loader->finish();
+    }
+    QCOMPARE(flags(), QStringList({"H1|1|0|0", "H2|0|0|1", "H3|0|0|0"}));
+    backend->exec("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, AdmDate) VALUES "
+                  "('V2', 'H3', '2026-01-06 08:00:00')");
+    QCOMPARE(flags(), QStringList({"H1|1|0|0", "H2|0|0|1", "H3|0|0|1"}));
 }
 
 void tst_BulkLoader::embeddedFilesRunAsBeforeAfterTheFill_data() {

@@ -52,6 +52,19 @@ QStringList wholeReads(server::EmbeddedSession& session, const QString& command,
     return found;
 }
 
+// SQLite gathers statistics of the tables a connection searched when it
+// closes (the fixture's inserts search the admissions and visits through
+// their triggers); the statistics of a table of one row would rule out every
+// index. The plans asked for are those of a table of any size.
+void forgetStatistics(const testsupport::TestDatabase& db) {
+    if (testsupport::testBackend() != "sqlite")
+        return;
+    auto backend = server::Backend::open(db.target(), server::Backend::Mode::OpenExisting);
+    for (const QString& database : server::logicalDatabases())
+        if (backend->tableExists(database, "sqlite_stat1"))
+            backend->exec("DELETE FROM " + database + ".sqlite_stat1");
+}
+
 QString today(int days = 0) {
     return QDate::currentDate().addDays(days).toString("yyyy-MM-dd");
 }
@@ -87,6 +100,7 @@ void tst_QueryPlans::init() {
                " 08:00:00');\n"
                "INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName) VALUES "
                "('W1', 'DELA CRUZ')");
+    forgetStatistics(*m_db);
     m_session = m_db->open();
 }
 

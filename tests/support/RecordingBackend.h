@@ -23,6 +23,7 @@ public:
     QString nowExpression() const override { return "datetime('now', 'localtime')"; }
     bool tableExists(const QString&, const QString&) override { return true; }
     QList<TableRead> plannedReads(const QString&, const QVariantMap&) override { return {}; }
+    QStringList rowTriggerDdl(const server::RowTrigger&) const override { return {}; }
 
 protected:
     QString adaptDdl(const QString& ddl) const override { return ddl; }
