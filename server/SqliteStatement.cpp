@@ -56,8 +56,13 @@ QVariant columnValue(sqlite3_stmt* statement, int i) {
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     default: {
+        // The text is moved into the value: no count of its references goes
+        // up and down for each cell of a list.
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, i)));
+        QVariant value(QMetaType::fromType<QString>());
+        *static_cast<QString*>(value.data()) =
+            QString::fromUtf8(text, sqlite3_column_bytes(statement, i));
+        return value;
     }
     }
 }
@@ -132,6 +137,21 @@ Row SqliteStatement::row() const {
     return values;
 }
 
+const QStringList& SqliteStatement::columnNames(int columns) {
+    bool same = int(m_namesRead.size()) == columns;
+    for (int i = 0; same && i < columns; ++i)
+        same = sqlite3_column_name(m_statement, i) == m_namesRead[std::size_t(i)];
+    if (!same) {
+        m_namesRead.clear();
+        m_columnNames.clear();
+        for (int i = 0; i < columns; ++i) {
+            m_namesRead.push_back(sqlite3_column_name(m_statement, i));
+            m_columnNames << QString::fromUtf8(m_namesRead.back()).remove(u'"');
+        }
+    }
+    return m_columnNames;
+}
+
 bool SqliteStatement::run(const QVariantMap& params, Result& result, SqliteFailure& failure) {
     const auto reset = qScopeGuard([this] {
         sqlite3_reset(m_statement);
@@ -145,8 +165,7 @@ bool SqliteStatement::run(const QVariantMap& params, Result& result, SqliteFailu
     // columns are read after it.
     int code = sqlite3_step(m_statement);
     const int columns = sqlite3_column_count(m_statement);
-    for (int i = 0; i < columns; ++i)
-        result.columns << QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(u'"');
+    result.columns = columnNames(columns);
     for (; code == SQLITE_ROW; code = sqlite3_step(m_statement))
         result.rows << row();
     if (code != SQLITE_DONE) {

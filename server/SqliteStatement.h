@@ -5,7 +5,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <QStringList>
+
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -51,9 +54,14 @@ private:
     bool bind(const QVariantMap& params, SqliteFailure& failure);
     Row row() const;
     SqliteFailure failure() const;
+    // The names of the columns, read again only when SQLite has compiled the
+    // statement anew (its names are then other texts).
+    const QStringList& columnNames(int columns);
 
     sqlite3* m_connection;
     sqlite3_stmt* m_statement;
+    QStringList m_columnNames;
+    std::vector<const char*> m_namesRead;
 };
 
 } // namespace server

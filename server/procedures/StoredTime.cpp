@@ -56,18 +56,21 @@ char16_t* writeDigits(char16_t* out, int n, int digits) {
     return out + digits;
 }
 
-// "MM/dd/yyyy" into OUT, which has room for ten characters; the end.
-char16_t* writeDate(char16_t* out, const QDate& date) {
-    out = writeDigits(out, date.month(), 2);
-    *out++ = u'/';
-    out = writeDigits(out, date.day(), 2);
-    *out++ = u'/';
-    return writeDigits(out, date.year(), 4);
-}
+// A date's year, month and day, worked out from it once.
+struct DateParts {
+    int year = 0, month = 0, day = 0;
+    explicit DateParts(const QDate& date) { date.getDate(&year, &month, &day); }
+    // The lists show four-digit years; anything else is written the long way.
+    bool fourDigitYear() const { return year >= 1000 && year <= 9999; }
+};
 
-// The lists show four-digit years; anything else is written the long way.
-bool hasFourDigitYear(const QDate& date) {
-    return date.year() >= 1000 && date.year() <= 9999;
+// "MM/dd/yyyy" into OUT, which has room for ten characters; the end.
+char16_t* writeDate(char16_t* out, const DateParts& date) {
+    out = writeDigits(out, date.month, 2);
+    *out++ = u'/';
+    out = writeDigits(out, date.day, 2);
+    *out++ = u'/';
+    return writeDigits(out, date.year, 4);
 }
 
 } // namespace
@@ -76,21 +79,23 @@ bool hasFourDigitYear(const QDate& date) {
 QString listedDate(const QDate& date) {
     if (!date.isValid())
         return {};
-    if (!hasFourDigitYear(date))
-        return QString::asprintf("%02d/%02d/%04d", date.month(), date.day(), date.year());
+    const DateParts parts(date);
+    if (!parts.fourDigitYear())
+        return QString::asprintf("%02d/%02d/%04d", parts.month, parts.day, parts.year);
     char16_t text[10];
-    writeDate(text, date);
+    writeDate(text, parts);
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString listedDateTime(const StoredTime& when) {
     if (!when.isValid())
         return {};
-    if (!hasFourDigitYear(when.date))
+    const DateParts parts(when.date);
+    if (!parts.fourDigitYear())
         return listedDate(when.date) +
                QString::asprintf(" %02d:%02d", when.time.hour(), when.time.minute());
     char16_t text[16];
-    char16_t* out = writeDate(text, when.date);
+    char16_t* out = writeDate(text, parts);
     *out++ = u' ';
     out = writeDigits(out, when.time.hour(), 2);
     *out++ = u':';
