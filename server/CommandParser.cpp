@@ -14,7 +14,6 @@ class CallReader {
 public:
     explicit CallReader(const QString& text)
         : m_text(text)
-        , m_shownName(CommandParser::guessName(text))
         , m_lexer(text) {}
 
     ProcedureCall read() {
@@ -26,7 +25,7 @@ public:
             throw Error(QString("%1 at character %2 in the call of procedure '%3'.")
                             .arg(f.problem)
                             .arg(f.position + 1)
-                            .arg(m_shownName),
+                            .arg(CommandParser::guessName(m_text)),
                         m_text);
         }
     }
@@ -34,7 +33,7 @@ public:
 private:
     [[noreturn]] void malformed(const QString& problem) const {
         throw Error(QString("Incorrect syntax in the call of procedure '%1': %2.")
-                        .arg(m_shownName, problem),
+                        .arg(CommandParser::guessName(m_text), problem),
                     m_text);
     }
 
@@ -97,8 +96,9 @@ private:
         }
     }
 
+    // The name a message shows is guessed from the text only when a message
+    // is written.
     const QString& m_text;
-    const QString m_shownName;
     Lexer m_lexer;
 };
 

@@ -19,12 +19,27 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
     return registry;
 }
 
-QString ProcedureRegistry::key(const QString& database, const QString& name) {
-    return database.toUpper() + ".." + name.toLower();
+bool operator==(const ProcedureRegistry::Key& a, const ProcedureRegistry::Key& b) {
+    return a.database.compare(b.database, Qt::CaseInsensitive) == 0 &&
+           a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+size_t foldedHash(const QString& text, size_t seed) {
+    for (const QChar c : text)
+        seed = seed * 31 + c.toCaseFolded().unicode();
+    return seed;
+}
+
+} // namespace
+
+size_t qHash(const ProcedureRegistry::Key& key, size_t seed) {
+    return foldedHash(key.name, foldedHash(key.database, seed) * 31 + '.');
 }
 
 void ProcedureRegistry::add(ProcedureSpec procedure) {
-    const QString k = key(procedure.database, procedure.name);
+    const Key k{procedure.database, procedure.name};
     if (m_procedures.contains(k))
         throw Error("The procedure " + procedure.database + ".." + procedure.name +
                     " is registered twice.");
@@ -32,7 +47,7 @@ void ProcedureRegistry::add(ProcedureSpec procedure) {
 }
 
 const ProcedureSpec* ProcedureRegistry::find(const QString& database, const QString& name) const {
-    const auto it = m_procedures.constFind(key(database, name));
+    const auto it = m_procedures.constFind(Key{database, name});
     return it == m_procedures.cend() ? nullptr : &it.value();
 }
 

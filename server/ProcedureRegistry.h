@@ -17,9 +17,17 @@ public:
     const ProcedureSpec* find(const QString& database, const QString& name) const;
     QList<const ProcedureSpec*> all() const;
 
+    // A procedure's database and name, compared and hashed without regard
+    // to case, so that a look-up builds no text.
+    struct Key {
+        QString database;
+        QString name;
+        friend bool operator==(const Key& a, const Key& b);
+        friend size_t qHash(const Key& key, size_t seed);
+    };
+
 private:
-    static QString key(const QString& database, const QString& name);
-    QHash<QString, ProcedureSpec> m_procedures;
+    QHash<Key, ProcedureSpec> m_procedures;
 };
 
 // Each database's procedures are added by one function of its own file.

@@ -102,6 +102,16 @@ std::unique_ptr<SqliteStatement> SqliteStatement::compile(sqlite3* connection, c
     return std::unique_ptr<SqliteStatement>(new SqliteStatement(connection, statement));
 }
 
+SqliteStatement::SqliteStatement(sqlite3* connection, sqlite3_stmt* statement)
+    : m_connection(connection)
+    , m_statement(statement) {
+    const int count = sqlite3_bind_parameter_count(m_statement);
+    for (int i = 1; i <= count; ++i) {
+        const char* name = sqlite3_bind_parameter_name(m_statement, i);
+        m_placeholders << (name && *name ? QString::fromUtf8(name + 1) : QString());
+    }
+}
+
 SqliteStatement::~SqliteStatement() {
     sqlite3_finalize(m_statement);
 }
@@ -112,12 +122,11 @@ SqliteFailure SqliteStatement::failure() const {
 }
 
 bool SqliteStatement::bind(const QVariantMap& params, SqliteFailure& failure) {
-    const int count = sqlite3_bind_parameter_count(m_statement);
-    for (int i = 1; i <= count; ++i) {
-        const char* name = sqlite3_bind_parameter_name(m_statement, i);
-        if (!name || !*name)
+    for (int i = 1; i <= int(m_placeholders.size()); ++i) {
+        const QString& name = m_placeholders[i - 1];
+        if (name.isEmpty())
             continue;
-        const auto it = params.constFind(QString::fromUtf8(name + 1));
+        const auto it = params.constFind(name);
         if (it == params.cend())
             continue;
         if (bindValue(m_statement, i, it.value()) != SQLITE_OK) {

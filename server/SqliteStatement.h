@@ -48,9 +48,7 @@ public:
     bool run(const QVariantMap& params, Result& result, SqliteFailure& failure);
 
 private:
-    SqliteStatement(sqlite3* connection, sqlite3_stmt* statement)
-        : m_connection(connection)
-        , m_statement(statement) {}
+    SqliteStatement(sqlite3* connection, sqlite3_stmt* statement);
     bool bind(const QVariantMap& params, SqliteFailure& failure);
     Row row() const;
     SqliteFailure failure() const;
@@ -60,6 +58,9 @@ private:
 
     sqlite3* m_connection;
     sqlite3_stmt* m_statement;
+    // The names of the placeholders without their colon, by position from
+    // 1 (at 0); empty for one without a name. The text never changes.
+    QStringList m_placeholders;
     QStringList m_columnNames;
     std::vector<const char*> m_namesRead;
 };

@@ -1,5 +1,7 @@
 #include "server/procedures/TextSearch.h"
 
+#include <QStringBuilder>
+
 #include <string>
 
 namespace server {
@@ -20,6 +22,16 @@ char32_t nextCodePoint(char32_t c) {
 // the prefix with its last character raised by one, after dropping the
 // characters at the top of the range, which no character can follow.
 std::optional<QString> successor(const QString& prefix) {
+    // Most texts end in a character of the first plane that another follows
+    // there: only that character changes.
+    if (!prefix.isEmpty()) {
+        const char16_t last = prefix.back().unicode();
+        if (!QChar::isSurrogate(last) && last + 1 != kFirstSurrogate && last != 0xFFFF) {
+            QString next = prefix;
+            next.back() = QChar(char16_t(last + 1));
+            return next;
+        }
+    }
     std::u32string codePoints;
     for (const uint c : prefix.toUcs4())
         codePoints += char32_t(c);
@@ -51,13 +63,13 @@ PrefixRange capitalsPrefixRange(const QString& text) {
 QString keyBeginsWith(const QString& key, const QString& name, const QString& text,
                       QVariantMap& params) {
     const PrefixRange range = capitalsPrefixRange(text);
-    params.insert(name + "From", range.from);
-    QString condition = key + " >= :" + name + "From";
-    if (range.to) {
-        params.insert(name + "To", *range.to);
-        condition += " AND " + key + " < :" + name + "To";
-    }
-    return condition;
+    const QString from = name % u"From";
+    params.insert(from, range.from);
+    if (!range.to)
+        return key % u" >= :" % from;
+    const QString to = name % u"To";
+    params.insert(to, *range.to);
+    return key % u" >= :" % from % u" AND " % key % u" < :" % to;
 }
 
 QString likeStartOf(const QString& text) {

@@ -16,3 +16,6 @@ add_dependencies(tst_sqlitebackend mammo-test-killed-commit)
 
 # How the lists show a stored date and time, the same on both backends.
 mammo_add_test(tst_storedtime SOURCES server/tst_storedtime.cpp DEPENDS mammo_test_support)
+
+# A typed text as a range of a search key.
+mammo_add_test(tst_textsearch SOURCES server/tst_textsearch.cpp DEPENDS mammo_test_support)
