@@ -116,6 +116,12 @@ QList<Operation> databaseOperations(ProgramSession& session, const Workload& w,
             return "LABORATORY..spGlobal_BilledPatients " + data::quoted(text);
         },
         [](bool) { return limitGoal(20, 20, true); });
+    // Result entry's request list (frmRequestList): the exam lines waiting
+    // for a result, of the master file's patients and the walk-ins.
+    addSearch(
+        ops, connection, "Request list (spMammo_RequestList)", w.masterNames,
+        [](const QString& text) { return data::StoredProcs::spRequestList(text); },
+        [](bool) { return limitGoal(20, 20, true); });
 
     const Goal monitorGoal = limitGoal(5, 5, true);
     ops << Operation{"Monitor: OPD requests check", monitorGoal, [&monitors] {

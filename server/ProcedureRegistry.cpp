@@ -14,6 +14,7 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addPatientListProcedures(r);
         addCashierProcedures(r);
         addChargeProcedures(r);
+        addResultProcedures(r);
         return r;
     }();
     return registry;

@@ -38,5 +38,6 @@ void addMonitorProcedures(ProcedureRegistry& registry);  // procedures/MonitorPr
 void addPatientListProcedures(ProcedureRegistry& registry); // procedures/PatientListProcedures.cpp
 void addCashierProcedures(ProcedureRegistry& registry);     // procedures/CashierProcedures.cpp
 void addChargeProcedures(ProcedureRegistry& registry);      // procedures/ChargeProcedures.cpp
+void addResultProcedures(ProcedureRegistry& registry);      // procedures/ResultProcedures.cpp
 
 } // namespace server

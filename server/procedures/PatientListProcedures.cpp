@@ -35,16 +35,11 @@ const char* const kNameOrder =
     "m.LastNameKey, COALESCE(m.LastName, ''), COALESCE(m.FirstName, ''), "
     "COALESCE(m.MiddleName, '')";
 
-// Visits with their patients, and the same read from the patients: on the
-// shared server a list of visits by name over every date walks the name
-// index of the patients who have visits and looks up each one's visits
-// (the fence of OFFSET 0 keeps the planner from turning it back into a
-// join that reads every visit).
+// Visits with their patients. A list of visits by name over every date
+// reads them from the patients instead, walking the name index of the
+// patients who have visits (patientsWithTheirRows).
 const char* const kVisitsOfPatients =
     "PATIENT_DATA.tbOutPatient o JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum";
-const char* const kPatientsToVisits =
-    "PATIENT_DATA.tbMaster m CROSS JOIN LATERAL (SELECT * FROM PATIENT_DATA.tbOutPatient o "
-    "WHERE o.HospNum = m.HospNum OFFSET 0) o";
 
 QString detailColumns(const QString& age) {
     return QString(kDetailColumns).replace("%AGE%", age);
@@ -90,8 +85,9 @@ Result run(ProcedureContext& ctx, const Listing& list, bool currentOnly, bool by
         where << keyBeginsWith("m.LastNameKey", "name", text, params);
         if (list.ofVisits && !currentOnly) {
             where << "m.HasOutpatientVisit = 1";
-            if (ctx.backend().kind() == "postgresql")
-                select.replace(kVisitsOfPatients, kPatientsToVisits);
+            select.replace(kVisitsOfPatients,
+                           patientsWithTheirRows(ctx.backend().kind(), "PATIENT_DATA.tbMaster", "m",
+                                                 "PATIENT_DATA.tbOutPatient", "o"));
         }
         limit = " LIMIT " + QString::number(kSearchLimit);
     }

@@ -72,6 +72,18 @@ QString keyBeginsWith(const QString& key, const QString& name, const QString& te
     return key % u" >= :" % from % u" AND " % key % u" < :" % to;
 }
 
+QString patientsWithTheirRows(const QString& backendKind, const QString& patients,
+                              const QString& patientsAlias, const QString& rows,
+                              const QString& rowsAlias, const QString& condition) {
+    const QString match = rowsAlias % u".HospNum = " % patientsAlias % u".HospNum" %
+                          (condition.isEmpty() ? QString() : u" AND " % condition);
+    if (backendKind != "postgresql")
+        return patients % u' ' % patientsAlias % u" JOIN " % rows % u' ' % rowsAlias % u" ON " %
+               match;
+    return patients % u' ' % patientsAlias % u" CROSS JOIN LATERAL (SELECT * FROM " % rows % u' ' %
+           rowsAlias % u" WHERE " % match % u" OFFSET 0) " % rowsAlias;
+}
+
 QString likeStartOf(const QString& text) {
     return likeEscaped(text) + '%';
 }

@@ -32,6 +32,18 @@ PrefixRange capitalsPrefixRange(const QString& text);
 QString keyBeginsWith(const QString& key, const QString& name, const QString& text,
                       QVariantMap& params);
 
+// The rows of ROWS (aliased ROWS_ALIAS) of each patient of PATIENTS (aliased
+// PATIENTS_ALIAS), matched on the hospital number and CONDITION (none when
+// empty), as the FROM clause of a list in the patients' name order. The
+// embedded engine walks the name index and looks up each patient's rows by
+// itself; the shared server's planner, which cannot know how many patients
+// have rows, is given a look-up per patient (LATERAL, behind OFFSET 0 so that
+// it is not turned back into a join that reads every row), and so walks the
+// patients in order and stops at the limit.
+QString patientsWithTheirRows(const QString& backendKind, const QString& patients,
+                              const QString& patientsAlias, const QString& rows,
+                              const QString& rowsAlias, const QString& condition = QString());
+
 // TEXT's capitals as a LIKE pattern matching texts that begin with it, its own
 // wildcards taken literally (with ESCAPE '\'). For a filter applied to rows an
 // index has already found.

@@ -8,7 +8,7 @@ QList<Migration> schemaMigrations() {
         schema::migration0001MasterData(),   schema::migration0002ChargeSlip(),
         schema::migration0003UsersAndLog(),  schema::migration0004SectionMonitors(),
         schema::migration0005Charges(),      schema::migration0006SearchIndexes(),
-        schema::migration0007AccountFlags(),
+        schema::migration0007AccountFlags(), schema::migration0008WaitingRequests(),
     };
 }
 

@@ -20,7 +20,8 @@ Migration migration0003UsersAndLog();     // log-in, rights and the user log
 Migration migration0004SectionMonitors(); // nurse requests, discharge notices, section set-up
 Migration migration0005Charges();         // request numbers and posted charges
 Migration migration0006SearchIndexes();   // search keys and the indexes of every search
-Migration migration0007AccountFlags(); // patients marked by their accounts, for the lists by name
+Migration migration0007AccountFlags();    // patients flagged by their accounts
+Migration migration0008WaitingRequests(); // the exam lines waiting for a result, by patient
 
 } // namespace schema
 

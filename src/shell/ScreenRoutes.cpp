@@ -7,11 +7,14 @@
 #include "src/controls/clsOutpatientSearch.h"
 #include "src/controls/frmCashPatients.h"
 #include "src/reports/frmReceivableSearch.h"
+#include "src/shell/MainMenu.h"
 #include "src/shell/Routes.h"
 #include "src/shell/frmMain.h"
 #include "src/tracking/frmCashComm.h"
+#include "src/tracking/frmRequestList.h"
 
 #include <QApplication>
+#include <QStatusBar>
 
 namespace shell {
 
@@ -70,6 +73,16 @@ void openReceivableEntry(frmMain& main, const MenuItem&) {
     search.exec();
 }
 
+// Result entry starts from the request it is for. Until its window is
+// installed, a chosen request gets the message every missing screen gets.
+void openResultEntry(frmMain& main, const MenuItem& item) {
+    tracking::frmRequestList requests(&main);
+    requests.exec();
+    if (!requests.Valid())
+        return;
+    main.statusBar()->showMessage(notInstalledMessage(item.command), 8000);
+}
+
 } // namespace
 
 void registerScreenRoutes() {
@@ -78,6 +91,7 @@ void registerScreenRoutes() {
     registerRoute("charge", openOutpatientCharge);
     registerRoute("cash", openPaidRequest);
     registerRoute("receivable", openReceivableEntry);
+    registerRoute("resultEntry", openResultEntry);
 }
 
 } // namespace shell

@@ -153,6 +153,11 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
     QTest::newRow("billed patients by number")
         << "LABORATORY..spGlobal_BilledPatients '1001'" << billed;
 
+    // Result entry's request list: waiting exam lines by the patient's name.
+    QTest::newRow("requests waiting for a result by name")
+        << "spMammo_RequestList 'SANTOS'"
+        << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient"};
+
     // The cashier's communications.
     QTest::newRow("communications, all waiting") << "spMammo_Communication '0', ''" << assessments;
     QTest::newRow("communications by patient")

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 
 using testsupport::ChargeSession;
 
@@ -211,6 +212,34 @@ private slots:
         main.runCommand("charge");
         QVERIFY(!hourglassWhileWaiting);
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // Result entry starts from the list of waiting requests; until its window
+    // is installed, a chosen request gets the missing screen's message and
+    // closing the list gets nothing.
+    void resultEntryStartsFromTheRequestList() {
+        ChargeSession s;
+        s.db.load("INSERT INTO RADIOLOGY.tbMammoMaster (RequestNum, IdNum, HospNum, RefNum, "
+                  "ItemID, Amount, PatientType, ChargeType, RequestDate, Status) VALUES "
+                  "('R1', 'OP1', 'H2', 'S1', 'MM01', 1500, 'O', 'D', '2026-03-01 09:00:00', 'N')");
+        ui::MsgBoxRecorder messages;
+        shell::frmMain main;
+        main.show();
+        QString caption;
+        testsupport::whenModalOpens([&](QWidget* list) {
+            caption = list->windowTitle();
+            list->findChild<QPushButton*>("cmdClose")->click();
+        });
+        main.runCommand("resultEntry");
+        QCOMPARE(caption, QString("List of Requests"));
+        QCOMPARE(main.statusBar()->currentMessage(), QString());
+
+        testsupport::whenModalOpens([](QWidget* list) { selectFirstRow(list, ""); });
+        main.runCommand("resultEntry");
+        QCOMPARE(main.statusBar()->currentMessage(),
+                 QString("The Result Entry screens are not installed in this version of the "
+                         "program."));
+        QVERIFY(messages.texts().isEmpty());
     }
 
     void receivableEntryNeedsThePasswordAndTheRight() {

@@ -1,3 +1,7 @@
 # Request tracking: the paid-request link's communication list.
 mammo_add_db_test(tst_cashcomm SOURCES tracking/tst_cashcomm.cpp
   DEPENDS mammo_test_support mammo_tracking)
+
+# Result entry's request list: the exam lines waiting for a result.
+mammo_add_db_test(tst_requestlist SOURCES tracking/tst_requestlist.cpp
+  DEPENDS mammo_test_support mammo_tracking)
