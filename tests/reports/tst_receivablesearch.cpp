@@ -3,6 +3,7 @@
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/PickerParts.h"
 #include "tests/support/ResultText.h"
 #include "tests/support/SessionFixture.h"
 
@@ -46,33 +47,7 @@ const QString kTrim = "H005|OP0009  |TRIM|TESS||OPD|02/04/2026 10:00|";
 const QStringList kShown{"HospNum",    "IdNum",  "LastName", "FirstName",
                          "MiddleName", "RoomID", "AdmDate",  "DcrDate"};
 
-// The list's data rows, each as its eight shown columns joined by "|".
-QStringList listed(const FlexGrid& grid) {
-    QStringList out;
-    for (int r = 1; r < grid.rows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= 8; ++c)
-            cells << grid.textMatrix(r, c);
-        out << cells.join('|');
-    }
-    return out;
-}
-
-struct Window {
-    FlexGrid* list;
-    QLineEdit* search;
-    QComboBox* searchBy;
-    QPushButton* select;
-    QPushButton* close;
-};
-
-Window parts(frmReceivableSearch& w) {
-    return {w.findChild<FlexGrid*>("grdList"), w.findChild<QLineEdit*>("txtSearch"),
-            w.findChild<QComboBox*>("cmbSearchBy"), w.findChild<QPushButton*>("cmdSelect"),
-            w.findChild<QPushButton*>("cmdClose")};
-}
-
-void searchFor(const Window& w, const QString& typed) {
+void searchFor(const testsupport::PickerParts& w, const QString& typed) {
     w.search->clear();
     QTest::keyClicks(w.search, typed);
     QTest::keyClick(w.search, Qt::Key_Return);
@@ -181,7 +156,7 @@ void tst_ReceivableSearch::opensEmptyWithoutSearching() {
     frmReceivableSearch window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     QCOMPARE(window.windowTitle(), QString("Registered Patients (Master File Search)"));
     QCOMPARE(window.findChild<QLabel*>("lblHeader")->text(),
              QString("Registered Patients         "));
@@ -206,12 +181,12 @@ void tst_ReceivableSearch::lowerCaseIsShownAndSentAsCapitals() {
     frmReceivableSearch window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     QTest::keyClicks(w.search, "sant");
     QCOMPARE(w.search->text(), QString("SANT"));
     QTest::keyClick(w.search, Qt::Key_Return);
     QCOMPARE(session.commands(), QStringList{"LABORATORY..spGlobal_BilledPatients 'SANT'"});
-    QCOMPARE(listed(*w.list), (QStringList{kSantiago, kSantos}));
+    QCOMPARE(testsupport::listedRows(*w.list, 8), (QStringList{kSantiago, kSantos}));
     checkLayout(*w.list, true); // the layout's headings, not the field names
     checkTextsFit(*w.list);
     QVERIFY(w.select->isEnabled());
@@ -229,11 +204,11 @@ void tst_ReceivableSearch::quotesInTheTextAreSafe() {
     ui::MsgBoxRecorder messages;
     frmReceivableSearch window;
     window.show();
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     searchFor(w, "o'brien");
     QVERIFY(messages.shown().isEmpty());
     QCOMPARE(session.commands(), QStringList{"LABORATORY..spGlobal_BilledPatients 'O''BRIEN'"});
-    QCOMPARE(listed(*w.list), QStringList{kOBrien});
+    QCOMPARE(testsupport::listedRows(*w.list, 8), QStringList{kOBrien});
     // Text that would end the value early only ever searches for itself.
     searchFor(w, "X' OR 'A'='A");
     QVERIFY(messages.shown().isEmpty());
@@ -247,13 +222,13 @@ void tst_ReceivableSearch::nothingFoundAfterRowsClearsTheList() {
     testsupport::SessionFixture session(db);
     frmReceivableSearch window;
     window.show();
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     searchFor(w, "S");
-    QCOMPARE(listed(*w.list), (QStringList{kSantiago, kSantos}));
+    QCOMPARE(testsupport::listedRows(*w.list, 8), (QStringList{kSantiago, kSantos}));
     QVERIFY(w.select->isEnabled());
     searchFor(w, "NOBODY");
     QCOMPARE(w.list->rows(), 2);
-    QCOMPARE(listed(*w.list), QStringList{"|||||||"});
+    QCOMPARE(testsupport::listedRows(*w.list, 8), QStringList{"|||||||"});
     checkLayout(*w.list, false);
     QVERIFY(!w.select->isEnabled());
     // Nothing to choose: a double click or Enter in the list does nothing.
@@ -279,9 +254,9 @@ void tst_ReceivableSearch::choosingEmitsTheTrimmedAdmission() {
     QSignalSpy chosen(&window, &frmReceivableSearch::admissionChosen);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     searchFor(w, "T");
-    QCOMPARE(listed(*w.list), QStringList{kTrim});
+    QCOMPARE(testsupport::listedRows(*w.list, 8), QStringList{kTrim});
     if (how == "select") {
         w.select->click();
     } else if (how == "enter") {
@@ -345,7 +320,7 @@ void tst_ReceivableSearch::closingChoosesNothing() {
     QSignalSpy chosen(&window, &frmReceivableSearch::admissionChosen);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     searchFor(w, "S");
     if (escape)
         QTest::keyClick(w.search, Qt::Key_Escape);
@@ -363,7 +338,7 @@ void tst_ReceivableSearch::picture() {
     frmReceivableSearch window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    searchFor(parts(window), "");
+    searchFor(testsupport::pickerParts(window), "");
     QVERIFY(QFileInfo::exists(testsupport::savePicture(&window, "frmReceivableSearch")));
 }
 

@@ -5,6 +5,7 @@
 #include "src/ui/Units.h"
 #include "tests/support/Expect.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/PickerParts.h"
 #include "tests/support/ResultText.h"
 #include "tests/support/SessionFixture.h"
 
@@ -64,32 +65,6 @@ const QString kAngelo = "OR2001|D'ANGELO, MIA|MM99|03/03/2026";
 const QString kSantosFee = "OR1002|SANTOS, ANA|PROFESSIONAL FEE - REYES, JOSE|03/02/2026";
 const QString kSantos = "OR1002|SANTOS, ANA|BREAST ULTRASOUND|03/02/2026";
 const QString kDelaCruz = "OR1001|DELA CRUZ, JUAN|MAMMOGRAM BILATERAL|03/01/2026";
-
-// The list's data rows, each as its four columns joined by "|".
-QStringList listed(const FlexGrid& grid) {
-    QStringList out;
-    for (int r = 1; r < grid.rows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= 4; ++c)
-            cells << grid.textMatrix(r, c);
-        out << cells.join('|');
-    }
-    return out;
-}
-
-struct Window {
-    FlexGrid* list;
-    QLineEdit* search;
-    QComboBox* searchBy;
-    QPushButton* select;
-    QPushButton* close;
-};
-
-Window parts(frmCashComm& w) {
-    return {w.findChild<FlexGrid*>("grdList"), w.findChild<QLineEdit*>("txtSearch"),
-            w.findChild<QComboBox*>("cmbSearchBy"), w.findChild<QPushButton*>("cmdSelect"),
-            w.findChild<QPushButton*>("cmdClose")};
-}
 
 } // namespace
 
@@ -183,12 +158,13 @@ void tst_CashComm::opensOnWhatAnEmptySearchFinds() {
     frmCashComm window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
 
     QCOMPARE(window.windowTitle(), QString("Search Cash Communication"));
     QCOMPARE(window.findChild<QLabel*>("lblHeader")->text(), QString("Cashier Communication    "));
     QCOMPARE(session.commands(), QStringList{"spMammo_Communication '0', ''"});
-    QCOMPARE(listed(*w.list), (QStringList{kAngelo, kSantosFee, kSantos, kDelaCruz}));
+    QCOMPARE(testsupport::listedRows(*w.list, 4),
+             (QStringList{kAngelo, kSantosFee, kSantos, kDelaCruz}));
     QCOMPARE(w.list->cols(), 5);
     const QStringList headings{"", "OR #", "Patient", "Exam", "Date"};
     const QList<int> widths{200, 1250, 3000, 3000, 1000};
@@ -225,11 +201,12 @@ void tst_CashComm::threeCommunicationsFillRowsOneToThree() {
     testsupport::SessionFixture session(db);
     frmCashComm window;
     window.show();
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     QCOMPARE(w.list->rows(), 4); // the headings and rows 1 to 3, the third one added
-    QCOMPARE(listed(*w.list), (QStringList{"OR3|THREE, C|BREAST ULTRASOUND|03/03/2026",
-                                           "OR2|TWO, B|MAMMOGRAM BILATERAL|03/02/2026",
-                                           "OR1|ONE, A|MAMMOGRAM BILATERAL|03/01/2026"}));
+    QCOMPARE(testsupport::listedRows(*w.list, 4),
+             (QStringList{"OR3|THREE, C|BREAST ULTRASOUND|03/03/2026",
+                          "OR2|TWO, B|MAMMOGRAM BILATERAL|03/02/2026",
+                          "OR1|ONE, A|MAMMOGRAM BILATERAL|03/01/2026"}));
     QVERIFY(w.select->isEnabled());
 }
 
@@ -264,14 +241,14 @@ void tst_CashComm::searchesAsTypedInCapitals() {
     testsupport::SessionFixture session(db);
     frmCashComm window;
     window.show();
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     session.clearCommands();
     w.searchBy->setCurrentIndex(searchBy);
     QTest::keyClicks(w.search, typed);
     QCOMPARE(w.search->text(), shown);
     QTest::keyClick(w.search, Qt::Key_Return);
     QCOMPARE(session.commands(), QStringList{sent});
-    QCOMPARE(listed(*w.list), rows);
+    QCOMPARE(testsupport::listedRows(*w.list, 4), rows);
     QVERIFY(window.isVisible()); // Enter searched; it chose nothing
     QVERIFY(!window.Valid());
 }
@@ -282,12 +259,12 @@ void tst_CashComm::nothingFoundEmptiesTheList() {
     testsupport::SessionFixture session(db);
     frmCashComm window;
     window.show();
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     QVERIFY(w.select->isEnabled());
     QTest::keyClicks(w.search, "nobody");
     QTest::keyClick(w.search, Qt::Key_Return);
     QCOMPARE(w.list->rows(), 2);
-    QCOMPARE(listed(*w.list), QStringList{"|||"});
+    QCOMPARE(testsupport::listedRows(*w.list, 4), QStringList{"|||"});
     const QList<int> widths{200, 1250, 3000, 3000, 1000};
     for (int c = 0; c < 5; ++c)
         QCOMPARE(w.list->colWidth(c), widths[c]);
@@ -315,7 +292,7 @@ void tst_CashComm::choosingHandsOverReceiptAndPatient() {
     frmCashComm window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     w.list->setRow(4);
     if (how == "select") {
         w.select->click();
@@ -350,7 +327,7 @@ void tst_CashComm::closingChoosesNothing() {
     frmCashComm window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     if (escape) {
         w.list->setFocus();
         QTest::keyClick(w.list, Qt::Key_Escape);
@@ -369,7 +346,7 @@ void tst_CashComm::downMovesIntoTheList() {
     frmCashComm window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     QCOMPARE(QApplication::focusWidget(), w.search);
     QTest::keyClick(w.search, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), w.list);
@@ -402,7 +379,7 @@ void tst_CashComm::picture() {
     frmCashComm window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    parts(window).list->setRow(2);
+    testsupport::pickerParts(window).list->setRow(2);
     QVERIFY(QFileInfo::exists(testsupport::savePicture(&window, "frmCashComm")));
 }
 

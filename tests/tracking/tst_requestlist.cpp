@@ -1,5 +1,6 @@
 #include "src/controls/FlexGrid.h"
 #include "src/tracking/frmRequestList.h"
+#include "tests/support/PickerParts.h"
 #include "tests/support/ResultText.h"
 #include "tests/support/SessionFixture.h"
 
@@ -65,30 +66,10 @@ const QString kCarla = "7|S7|SANTOS, CARLA|MAMMOGRAM BILATERAL|03/06/2026|W1";
 const QString kJuan = "8|S8|DELA CRUZ, JUAN|MM99|03/07/2026|H3";
 const QString kMia = "9|S9|O'BRIEN, MIA|MAMMOGRAM BILATERAL|03/08/2026|H4";
 
-// The list's data rows, each as columns 1 to 6 joined by "|".
-QStringList listed(const FlexGrid& grid) {
-    QStringList out;
-    for (int r = 1; r < grid.rows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= 6; ++c)
-            cells << grid.textMatrix(r, c);
-        out << cells.join('|');
-    }
-    return out;
-}
-
-struct Window {
-    FlexGrid* list;
-    QLineEdit* search;
-    QComboBox* searchBy;
-    QPushButton* select;
-    QPushButton* close;
-};
-
-Window parts(frmRequestList& w) {
-    return {w.findChild<FlexGrid*>("grdList"), w.findChild<QLineEdit*>("txtSearch"),
-            w.findChild<QComboBox*>("cmbSearchBy"), w.findChild<QPushButton*>("cmdSelect"),
-            w.findChild<QPushButton*>("cmdClose")};
+// Types TYPED in the search box and searches.
+void searchFor(const testsupport::PickerParts& w, const QString& typed) {
+    QTest::keyClicks(w.search, typed);
+    QTest::keyClick(w.search, Qt::Key_Return);
 }
 
 } // namespace
@@ -145,7 +126,7 @@ void tst_RequestList::opensEmpty() {
     frmRequestList window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     QCOMPARE(window.windowTitle(), QString("List of Requests"));
     QCOMPARE(window.findChild<QLabel*>("lblHeader")->text(), QString("For Result Entry    "));
     QCOMPARE(session.commands(), QStringList{});
@@ -172,12 +153,12 @@ void tst_RequestList::searchesAsTypedInCapitals() {
     testsupport::SessionFixture session(db);
     frmRequestList window;
     window.show();
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     QTest::keyClicks(w.search, "o'brien ");
     QCOMPARE(w.search->text(), QString("O'BRIEN "));
     QTest::keyClick(w.search, Qt::Key_Return);
     QCOMPARE(session.commands(), QStringList{"spMammo_RequestList 'O''BRIEN'"});
-    QCOMPARE(listed(*w.list), QStringList{kMia});
+    QCOMPARE(testsupport::listedRows(*w.list, 6), QStringList{kMia});
     QCOMPARE(w.list->colWidth(1), 0); // the request number stays hidden
     QVERIFY(w.select->isEnabled());
     QVERIFY(window.isVisible()); // Enter searched; it chose nothing
@@ -197,7 +178,7 @@ void tst_RequestList::enterBeforeASearchChoosesNothing() {
     testsupport::SessionFixture session(db);
     frmRequestList window;
     window.show();
-    const Window w = parts(window);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
     w.list->setFocus();
     QTest::keyClick(w.list, Qt::Key_Return);
     QVERIFY(window.isVisible());
@@ -217,9 +198,8 @@ void tst_RequestList::choosingHandsOverTheRequestNumber() {
     testsupport::SessionFixture session(db);
     frmRequestList window;
     window.show();
-    const Window w = parts(window);
-    QTest::keyClicks(w.search, "SANTOS");
-    QTest::keyClick(w.search, Qt::Key_Return);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
+    searchFor(w, "SANTOS");
     w.list->setRow(3);
     if (how == "select") {
         w.select->click();
@@ -239,9 +219,8 @@ void tst_RequestList::closingAfterASearchChoosesNothing() {
     testsupport::SessionFixture session(db);
     frmRequestList window;
     window.show();
-    const Window w = parts(window);
-    QTest::keyClicks(w.search, "SANTOS");
-    QTest::keyClick(w.search, Qt::Key_Return);
+    const testsupport::PickerParts w = testsupport::pickerParts(window);
+    searchFor(w, "SANTOS");
     w.close->click();
     QVERIFY(!window.isVisible());
     QVERIFY(!window.Valid());
