@@ -1,6 +1,7 @@
 #include "server/Backend.h"
 #include "server/Decimal.h"
 #include "server/ProcedureRegistry.h"
+#include "server/procedures/ProcedureValues.h"
 #include "server/procedures/StoredTime.h"
 #include "server/procedures/TextSearch.h"
 
@@ -14,10 +15,6 @@
 namespace server {
 
 namespace {
-
-QVariant nullText() {
-    return QVariant(QMetaType::fromType<QString>());
-}
 
 QVariant nullNumber() {
     return QVariant(QMetaType::fromType<int>());

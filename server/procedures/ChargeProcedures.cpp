@@ -1,14 +1,11 @@
 #include "server/ProcedureRegistry.h"
+#include "server/procedures/ProcedureValues.h"
 
 // Charge entry: requests, charges, paid items, patient particulars.
 
 namespace server {
 
 namespace {
-
-QVariant emptyAsNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
 
 // A quantity of a charge line: as typed; empty means none given.
 QVariant quantityOrNull(const Arguments& args, int i) {

@@ -1,5 +1,6 @@
 #include "server/Backend.h"
 #include "server/ProcedureRegistry.h"
+#include "server/procedures/ProcedureValues.h"
 #include "server/procedures/StoredTime.h"
 #include "server/procedures/TextSearch.h"
 
@@ -21,10 +22,6 @@ QDateTime argumentTime(ProcedureContext& ctx, const Arguments& args, int i) {
     if (!when.isValid())
         ctx.raise("The time '" + args.trimmed(i) + "' is not written yyyy-MM-dd hh:mm:ss.");
     return when;
-}
-
-QVariant nullText() {
-    return QVariant(QMetaType::fromType<QString>());
 }
 
 void writeLog(ProcedureContext& ctx, const QString& employee, const QString& activity,

@@ -5,10 +5,11 @@ namespace server {
 QList<Migration> schemaMigrations() {
     // Append new migrations here; never reorder or remove one.
     return {
-        schema::migration0001MasterData(),   schema::migration0002ChargeSlip(),
-        schema::migration0003UsersAndLog(),  schema::migration0004SectionMonitors(),
-        schema::migration0005Charges(),      schema::migration0006SearchIndexes(),
-        schema::migration0007AccountFlags(), schema::migration0008WaitingRequests(),
+        schema::migration0001MasterData(),    schema::migration0002ChargeSlip(),
+        schema::migration0003UsersAndLog(),   schema::migration0004SectionMonitors(),
+        schema::migration0005Charges(),       schema::migration0006SearchIndexes(),
+        schema::migration0007AccountFlags(),  schema::migration0008WaitingRequests(),
+        schema::migration0009ResultHistory(),
     };
 }
 

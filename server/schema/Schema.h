@@ -22,6 +22,7 @@ Migration migration0005Charges();         // request numbers and posted charges
 Migration migration0006SearchIndexes();   // search keys and the indexes of every search
 Migration migration0007AccountFlags();    // patients flagged by their accounts
 Migration migration0008WaitingRequests(); // the exam lines waiting for a result, by patient
+Migration migration0009ResultHistory();   // the versions of each result
 
 } // namespace schema
 

@@ -1,0 +1,167 @@
+#include "src/data/Connection.h"
+#include "src/data/DbError.h"
+#include "tests/support/Expect.h"
+#include "tests/support/ResultText.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QtTest>
+
+using testsupport::TestDatabase;
+
+namespace {
+
+// A doctor, two exams of the catalogue, a patient with a waiting request and
+// a request whose exam and doctor are missing from the catalogues.
+const char* const kFixture =
+    "INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName) VALUES "
+    "('D001', 'REYES', 'JOSE');\n"
+    "INSERT INTO BUILD_FILE.tbCoOtherRevenue (OtherRevenueID, OtherRevenue, RevenueID) VALUES "
+    "('MM01', 'MAMMOGRAM BILATERAL', 'MM');\n"
+    "INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) VALUES "
+    "('H1', 'SANTOS', 'ANA');\n"
+    "INSERT INTO RADIOLOGY.tbMammoMaster (RequestNum, IdNum, HospNum, RefNum, ItemID, Amount, "
+    "DoctorID, PatientType, ChargeType, RequestDate, Status) VALUES ('R1', 'OP1', 'H1', 'C100', "
+    "'MM01', 1500, 'D001', 'O', 'D', '2026-03-01 09:05:00', 'N');\n"
+    "INSERT INTO RADIOLOGY.tbMammoMaster (RequestNum, IdNum, HospNum, RefNum, ItemID, Amount, "
+    "DoctorID, PatientType, ChargeType, RequestDate, Status) VALUES ('R2', '2600001', 'H1', "
+    "NULL, 'MM99', 1500, 'D999', 'I', 'D', '2026-03-02 10:00:00', 'N')";
+
+// The result save as the result entry window sends it.
+QString resultSave(const QString& request, const QString& birad,
+                   const QString& when = "03/02/2026 14:30:00",
+                   const QString& text = "No suspicious mass.") {
+    return "Radiology..spMammo_ResultSave '" + request + "','OP1','H1','" + when +
+           "','03/01/2026 09:05AM','MM01','D001','R01','" + text + "','10041','R01','R02','MM', '" +
+           birad + "'";
+}
+
+QString history(const QString& request, const QString& text, const QString& birad) {
+    return "Radiology..sp_Rad_UpdateHistory 'H1','OP1','" + request + "','SANTOS, ANA','" + text +
+           "','MAMMOGRAM BILATERAL', NULL, '" + birad + "','03/02/2026 14:30:00', '10041'";
+}
+
+} // namespace
+
+class tst_ResultProcedures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MAMMO_REQUIRE_TEST_BACKEND(); }
+    void loadRequestGivesWhatResultEntryShows();
+    void resultSaveStoresAndMarksTheRequest();
+    void resultSaveKeepsFilmsRecordedBefore();
+    void resultSaveRefuses_data();
+    void resultSaveRefuses();
+    void historyNumbersTheVersions();
+};
+
+void tst_ResultProcedures::loadRequestGivesWhatResultEntryShows() {
+    TestDatabase db;
+    db.load(kFixture);
+    data::Connection connection(db.open());
+    const server::Result known = connection.run("spMammo_LoadRequest 'R1'");
+    QCOMPARE(known.columns, (QStringList{"PatientType", "IdNum", "HospNum", "ItemID", "Exam",
+                                         "TransDate", "DoctorID", "Doctor", "RefNum"}));
+    QCOMPARE(testsupport::rowTexts(known, {"PatientType", "IdNum", "HospNum", "ItemID", "Exam",
+                                           "DoctorID", "Doctor", "RefNum"}),
+             QStringList{"O|OP1|H1|MM01|MAMMOGRAM BILATERAL|D001|REYES JOSE|C100"});
+    QCOMPARE(known.rows[0][5].toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(9, 5)));
+    // An exam or a doctor missing from the catalogues: the code, no name.
+    QCOMPARE(testsupport::rowTexts(connection.run("spMammo_LoadRequest 'R2'"),
+                                   {"Exam", "DoctorID", "Doctor", "RefNum"}),
+             QStringList{"MM99|D999|<NULL>|<NULL>"});
+    QVERIFY(connection.run("spMammo_LoadRequest 'NONE'").rows.isEmpty());
+}
+
+void tst_ResultProcedures::resultSaveStoresAndMarksTheRequest() {
+    TestDatabase db;
+    db.load(kFixture);
+    data::Connection connection(db.open());
+    connection.run(resultSave("R1", "B7", "3/2/2026 14:30:00", "A `quoted` word."));
+    const server::Result stored = connection.run(
+        "SELECT RequestNum, IdNum, HospNum, ItemID, DoctorID, RadiologistID, CoRadiologistID, "
+        "Interpretation, birad, UserID FROM RADIOLOGY..tbMammoResult");
+    QCOMPARE(testsupport::rowTexts(stored),
+             QStringList{"R1|OP1|H1|MM01|D001|R01|R02|A `quoted` word.|B7|10041"});
+    QCOMPARE(
+        connection.run("SELECT ResultDate FROM RADIOLOGY..tbMammoResult").rows[0][0].toDateTime(),
+        QDateTime(QDate(2026, 3, 2), QTime(14, 30)));
+    QCOMPARE(testsupport::rowTexts(connection.run(
+                 "SELECT RequestNum, Status FROM RADIOLOGY..tbMammoMaster ORDER BY RequestNum")),
+             (QStringList{"R1|Z", "R2|N"}));
+    // The request has left the list of those waiting for a result.
+    QCOMPARE(connection.run("spMammo_RequestList 'SANTOS'").rows.size(), 1);
+    QCOMPARE(testsupport::rowTexts(connection.run("sp_Viewing 'R1'"),
+                                   {"RequestNum", "Interpretation", "birad", "DensityCode"}),
+             QStringList{"R1|A `quoted` word.|B7|"});
+    QVERIFY(connection.run("sp_Viewing 'R2'").rows.isEmpty());
+}
+
+void tst_ResultProcedures::resultSaveKeepsFilmsRecordedBefore() {
+    TestDatabase db;
+    db.load(QString(kFixture) +
+            ";\nINSERT INTO RADIOLOGY.tbMammoResult (RequestNum, Film1, Film3) VALUES "
+            "('R1', 2, 1)");
+    data::Connection connection(db.open());
+    connection.run(resultSave("R1", "B1"));
+    QCOMPARE(testsupport::rowTexts(connection.run(
+                 "SELECT RequestNum, birad, Film1, Film3 FROM RADIOLOGY..tbMammoResult")),
+             QStringList{"R1|B1|2|1"});
+}
+
+void tst_ResultProcedures::resultSaveRefuses_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a request that does not exist")
+        << resultSave("NONE", "B2") << "The request 'NONE' does not exist.";
+    QTest::newRow("a category code out of range")
+        << resultSave("R1", "B8") << "The assessment code 'B8' is not one of B1 to B7.";
+    QTest::newRow("no category") << resultSave("R1", "")
+                                 << "The assessment code '' is not one of B1 to B7.";
+    QTest::newRow("a result date that is no date")
+        << resultSave("R1", "B2", "02/30/2026 14:30:00")
+        << "The result date '02/30/2026 14:30:00' is not a date and time written mm/dd/yyyy "
+           "hh:mm:ss.";
+    QTest::newRow("a history of a request that does not exist")
+        << history("NONE", "X", "B2") << "The request 'NONE' does not exist.";
+}
+
+// A refused save stores nothing and leaves the request waiting.
+void tst_ResultProcedures::resultSaveRefuses() {
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    TestDatabase db;
+    db.load(kFixture);
+    data::Connection connection(db.open());
+    const auto error = testsupport::caught<data::DbError>([&] { connection.run(command); });
+    QVERIFY(error);
+    QVERIFY2(error->description().contains(message), qPrintable(error->description()));
+    QCOMPARE(connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoResult").rows[0][0].toInt(), 0);
+    QCOMPARE(
+        connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoResultHistory").rows[0][0].toInt(),
+        0);
+    QCOMPARE(connection.run("SELECT Status FROM RADIOLOGY..tbMammoMaster WHERE RequestNum = 'R1'")
+                 .rows[0][0]
+                 .toString(),
+             QString("N"));
+}
+
+void tst_ResultProcedures::historyNumbersTheVersions() {
+    TestDatabase db;
+    db.load(kFixture);
+    data::Connection connection(db.open());
+    connection.run(history("R1", "First reading.", "B2"));
+    connection.run(history("R1", "Revised reading.", "B4"));
+    connection.run(history("R2", "Another request.", "B1"));
+    QCOMPARE(
+        testsupport::rowTexts(connection.run(
+            "SELECT RequestNum, Version, PatientName, Interpretation, Exam, FindingsCode, "
+            "birad, UserID FROM RADIOLOGY..tbMammoResultHistory ORDER BY RequestNum, "
+            "Version")),
+        (QStringList{"R1|1|SANTOS, ANA|First reading.|MAMMOGRAM BILATERAL|<NULL>|B2|10041",
+                     "R1|2|SANTOS, ANA|Revised reading.|MAMMOGRAM BILATERAL|<NULL>|B4|10041",
+                     "R2|1|SANTOS, ANA|Another request.|MAMMOGRAM BILATERAL|<NULL>|B1|10041"}));
+}
+
+QTEST_GUILESS_MAIN(tst_ResultProcedures)
+#include "tst_resultprocedures.moc"
