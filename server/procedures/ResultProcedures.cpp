@@ -142,14 +142,16 @@ Result spMammo_ResultSave(ProcedureContext& ctx, const Arguments& args) {
     return {};
 }
 
-// The stored result of a request, when it has one: request, hospital and
+// The stored result of a request, when it has one (a row the films used
+// made before the reading is none yet): request, hospital and
 // admission numbers, interpretation and assessment code (never null),
 // result date, density and findings codes.
 Result sp_Viewing(ProcedureContext& ctx, const Arguments& args) {
     return ctx.query("SELECT RequestNum, HospNum, IdNum, COALESCE(Interpretation, '') AS "
                      "Interpretation, COALESCE(birad, '') AS birad, ResultDate, "
                      "COALESCE(DensityCode, '') AS DensityCode, COALESCE(FindingsCode, '') AS "
-                     "FindingsCode FROM RADIOLOGY.tbMammoResult WHERE RequestNum = :r",
+                     "FindingsCode FROM RADIOLOGY.tbMammoResult WHERE RequestNum = :r AND ResultDate IS "
+                     "NOT NULL",
                      {{"r", args.trimmed(0)}});
 }
 
@@ -186,9 +188,129 @@ Result sp_Rad_UpdateHistory(ProcedureContext& ctx, const Arguments& args) {
     return {};
 }
 
+// A stored value as the result viewing window reads it: text, never null;
+// a date and time as both backends store it ("yyyy-MM-dd hh:mm:ss").
+QString viewedText(const QVariant& value) {
+    if (value.isNull())
+        return QString();
+    const QMetaType::Type type = QMetaType::Type(value.typeId());
+    if (type == QMetaType::QDateTime || type == QMetaType::QDate)
+        return Backend::timestampText(StoredTime::of(value).dateTime());
+    return value.toString();
+}
+
+// The stored result of a request with its patient, admission, request and
+// doctors, every field a text and none null (an empty text where nothing is
+// on record); no row when the request has no result.
+Result spMammo_ResultRetrieve(ProcedureContext& ctx, const Arguments& args) {
+    Result found = ctx.query(
+        "SELECT COALESCE(m.LastName, w.LastName) AS LastName, COALESCE(m.FirstName, "
+        "w.FirstName) AS FirstName, COALESCE(m.MiddleName, w.MiddleName) AS MiddleName, "
+        "COALESCE(m.CivilStatus, w.CivilStatus) AS CivilStatus, COALESCE(m.Sex, w.Sex) AS Sex, "
+        "COALESCE(m.BirthDate, w.BirthDate) AS BirthDate, COALESCE(m.Age, w.Age) AS Age, "
+        "COALESCE(m.HouseStreet, w.HouseStreet) AS HouseStreet, COALESCE(m.Barangay, "
+        "w.Barangay) AS Barangay, t.Town, r.IdNum, r.HospNum, q.RoomID, COALESCE(a.AdmissionDate, "
+        "v.AdmDate) AS AdmDate, COALESCE(e.OtherRevenue, q.ItemID) AS Exam, q.RequestDate, "
+        "r.DoctorID, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, r.RadiologistID, "
+        "g.LastName AS RadiologistLast, g.FirstName AS RadiologistFirst, r.ResultDate, "
+        "r.Interpretation, r.DensityCode, r.FindingsCode, q.RefNum, r.birad "
+        "FROM RADIOLOGY.tbMammoResult r "
+        "JOIN RADIOLOGY.tbMammoMaster q ON q.RequestNum = r.RequestNum "
+        "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
+        "LEFT JOIN PATIENT_DATA.tbCashPatient w ON w.HospNum = q.HospNum "
+        "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = COALESCE(m.ZipCode, w.ZipCode) "
+        "LEFT JOIN PATIENT_DATA.tbPatient a ON a.IDNum = q.IdNum "
+        "LEFT JOIN PATIENT_DATA.tbOutPatient v ON v.IDNum = q.IdNum "
+        "LEFT JOIN BUILD_FILE.tbCoOtherRevenue e ON e.OtherRevenueID = q.ItemID "
+        "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.DoctorID "
+        "LEFT JOIN BUILD_FILE.tbCoDoctor g ON g.DoctorID = r.RadiologistID "
+        "WHERE r.RequestNum = :r AND r.ResultDate IS NOT NULL",
+        {{"r", args.trimmed(0)}});
+    Result out;
+    out.columns = QStringList{
+        "LastName", "FirstName", "MiddleName",    "CivilStatus",  "Sex",           "BirthDate",
+        "Age",      "HouseStreet", "Barangay",    "Town",         "IdNum",         "HospNum",
+        "RoomID",   "AdmDate",     "Exam",        "RequestDate",  "DoctorID",      "Doctor",
+        "RadiologistID", "Radiologist", "ResultDate", "Interpretation", "DensityCode",
+        "FindingsCode", "RefNum",  "birad"};
+    const auto name = [](const Row& row, int last) {
+        return (viewedText(row[last]) + " " + viewedText(row[last + 1])).trimmed();
+    };
+    for (const Row& row : found.rows) {
+        Row shown;
+        for (int i = 0; i < 17; ++i)
+            shown << viewedText(row[i]);
+        shown << name(row, 17) << viewedText(row[19]) << name(row, 20);
+        for (int i = 22; i < row.size(); ++i)
+            shown << viewedText(row[i]);
+        out.rows << shown;
+    }
+    return out;
+}
+
+// The versions of a result, oldest first: number, interpretation, when the
+// version was recorded.
+Result ViewingVersions(ProcedureContext& ctx, const Arguments& args) {
+    return ctx.query("SELECT Version, COALESCE(Interpretation, '') AS Interpretation, "
+                     "RecordedAt FROM RADIOLOGY.tbMammoResultHistory WHERE RequestNum = :r "
+                     "ORDER BY Version",
+                     {{"r", args.trimmed(0)}});
+}
+
+// A density code: "" (not included) or one digit "1" to "4".
+bool isDensityCode(const QString& code) {
+    return code.isEmpty() || (code.size() == 1 && code[0] >= u'1' && code[0] <= u'4');
+}
+
+// A findings code: "" (not included) or category digits "0" to "6", each at
+// most once, in ascending order.
+bool isFindingsCode(const QString& code) {
+    for (qsizetype i = 0; i < code.size(); ++i)
+        if (code[i] < u'0' || code[i] > u'6' || (i > 0 && code[i] <= code[i - 1]))
+            return false;
+    return true;
+}
+
+// Revises a stored result: request number, result date (mm/dd/yyyy
+// hh:mm:ss), attending doctor, radiologist, interpretation, density code,
+// findings code, assessment code. The history of the revision is written
+// before, by sp_Rad_UpdateHistory.
+Result spMammo_ResultUpdate(ProcedureContext& ctx, const Arguments& args) {
+    const QString request = args.trimmed(0);
+    const QString density = args.trimmed(5);
+    const QString findings = args.trimmed(6);
+    const QString birad = args.trimmed(7);
+    if (!isDensityCode(density))
+        ctx.raise("The density code '" + density + "' is not one of 1 to 4.");
+    if (!isFindingsCode(findings))
+        ctx.raise("The findings code '" + findings +
+                  "' is not a list of categories 0 to 6 in ascending order.");
+    if (!isBirad(birad))
+        ctx.raise("The assessment code '" + birad + "' is not one of B1 to B7.");
+    const int updated = ctx.exec(
+        "UPDATE RADIOLOGY.tbMammoResult SET ResultDate = :when, DoctorID = :doctor, "
+        "RadiologistID = :radiologist, Interpretation = :text, DensityCode = :density, "
+        "FindingsCode = :findings, birad = :birad WHERE RequestNum = :r AND ResultDate IS NOT "
+        "NULL",
+        {{"r", request},
+         {"when", clientDateTime(ctx, args.text(1), "result date")},
+         {"doctor", emptyAsNull(args.trimmed(2))},
+         {"radiologist", emptyAsNull(args.trimmed(3))},
+         {"text", args.text(4)},
+         {"density", emptyAsNull(density)},
+         {"findings", emptyAsNull(findings)},
+         {"birad", birad}});
+    if (updated == 0)
+        ctx.raise("The request '" + request + "' has no result to revise.");
+    return {};
+}
+
 } // namespace
 
 void addResultProcedures(ProcedureRegistry& registry) {
+    registry.add({"RADIOLOGY", "spMammo_ResultRetrieve", {1}, spMammo_ResultRetrieve, Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "ViewingVersions", {1}, ViewingVersions, Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "spMammo_ResultUpdate", {8}, spMammo_ResultUpdate});
     registry.add({"RADIOLOGY", "spMammo_LoadRequest", {1}, spMammo_LoadRequest, Access::ReadsOnly});
     registry.add({"RADIOLOGY", "spMammo_ResultSave", {14}, spMammo_ResultSave});
     registry.add({"RADIOLOGY", "sp_Viewing", {1}, sp_Viewing, Access::ReadsOnly});

@@ -53,6 +53,10 @@ private slots:
     void resultSaveRefuses_data();
     void resultSaveRefuses();
     void historyNumbersTheVersions();
+    void retrieveGivesTextsOnly();
+    void updateRevisesTheStoredResult();
+    void updateRefuses_data();
+    void updateRefuses();
 };
 
 void tst_ResultProcedures::loadRequestGivesWhatResultEntryShows() {
@@ -161,6 +165,91 @@ void tst_ResultProcedures::historyNumbersTheVersions() {
         (QStringList{"R1|1|SANTOS, ANA|First reading.|MAMMOGRAM BILATERAL|<NULL>|B2|10041",
                      "R1|2|SANTOS, ANA|Revised reading.|MAMMOGRAM BILATERAL|<NULL>|B4|10041",
                      "R2|1|SANTOS, ANA|Another request.|MAMMOGRAM BILATERAL|<NULL>|B1|10041"}));
+}
+
+// The result viewing window reads every field as text and relies on none
+// being null, whatever the patient's record lacks.
+void tst_ResultProcedures::retrieveGivesTextsOnly() {
+    TestDatabase db;
+    db.load(QString(kFixture) +
+            ";\nINSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName) VALUES "
+            "('R01', 'CRUZ', 'MARIA')");
+    data::Connection connection(db.open());
+    QVERIFY(connection.run("spMammo_ResultRetrieve 'R1'").rows.isEmpty());
+    connection.run(resultSave("R1", "B3"));
+    const server::Result r = connection.run("spMammo_ResultRetrieve 'R1'");
+    QCOMPARE(r.columns.size(), 26);
+    QCOMPARE(r.rows.size(), 1);
+    for (int i = 0; i < r.columns.size(); ++i) {
+        QVERIFY2(!r.rows[0][i].isNull(), qPrintable(r.columns[i]));
+        QCOMPARE(r.rows[0][i].typeId(), int(QMetaType::QString));
+    }
+    QCOMPARE(
+        testsupport::rowTexts(r, {"LastName", "FirstName", "MiddleName", "CivilStatus", "IdNum",
+                                  "HospNum", "Exam", "RequestDate", "Doctor", "RadiologistID",
+                                  "Radiologist", "ResultDate", "DensityCode", "RefNum", "birad"}),
+        QStringList{"SANTOS|ANA|||OP1|H1|MAMMOGRAM BILATERAL|2026-03-01 09:05:00|REYES "
+                    "JOSE|R01|CRUZ MARIA|2026-03-02 14:30:00||C100|B3"});
+}
+
+void tst_ResultProcedures::updateRevisesTheStoredResult() {
+    TestDatabase db;
+    db.load(kFixture);
+    data::Connection connection(db.open());
+    connection.run(resultSave("R1", "B3"));
+    connection.run(history("R1", "No suspicious mass.", "B3"));
+    connection.run(history("R1", "Revised: a cyst.", "B4"));
+    connection.run("spMammo_ResultUpdate 'R1','03/03/2026 08:00:00','D001','R03','Revised: a "
+                   "cyst.','2','3','B4'");
+    QCOMPARE(testsupport::rowTexts(connection.run(
+                 "SELECT RadiologistID, CoRadiologistID, Interpretation, DensityCode, "
+                 "FindingsCode, birad FROM RADIOLOGY..tbMammoResult")),
+             QStringList{"R03|R02|Revised: a cyst.|2|3|B4"});
+    QCOMPARE(testsupport::rowTexts(connection.run("Radiology..ViewingVersions 'R1'"),
+                                   {"Version", "Interpretation"}),
+             (QStringList{"1|No suspicious mass.", "2|Revised: a cyst."}));
+    QVERIFY(connection.run("Radiology..ViewingVersions 'R2'").rows.isEmpty());
+    // Density and findings left out of the result are stored as none.
+    connection.run("spMammo_ResultUpdate 'R1','03/03/2026 08:00:00','D001','R03','Text','','',"
+                   "'B4'");
+    QCOMPARE(testsupport::rowTexts(
+                 connection.run("SELECT DensityCode, FindingsCode FROM RADIOLOGY..tbMammoResult")),
+             QStringList{"<NULL>|<NULL>"});
+}
+
+void tst_ResultProcedures::updateRefuses_data() {
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no result yet") << "'R2','03/03/2026 08:00:00','','R01','T','','','B2'"
+                                   << "The request 'R2' has no result to revise.";
+    QTest::newRow("a density out of range") << "'R1','03/03/2026 08:00:00','','R01','T','5','','B2'"
+                                            << "The density code '5' is not one of 1 to 4.";
+    QTest::newRow("findings out of order")
+        << "'R1','03/03/2026 08:00:00','','R01','T','','31','B2'"
+        << "The findings code '31' is not a list of categories 0 to 6 in ascending order.";
+    QTest::newRow("a finding out of range")
+        << "'R1','03/03/2026 08:00:00','','R01','T','','7','B2'"
+        << "The findings code '7' is not a list of categories 0 to 6 in ascending order.";
+    QTest::newRow("a category code out of range")
+        << "'R1','03/03/2026 08:00:00','','R01','T','','','B0'"
+        << "The assessment code 'B0' is not one of B1 to B7.";
+}
+
+// A refused revision leaves the stored result as it was.
+void tst_ResultProcedures::updateRefuses() {
+    QFETCH(QString, values);
+    QFETCH(QString, message);
+    TestDatabase db;
+    db.load(kFixture);
+    data::Connection connection(db.open());
+    connection.run(resultSave("R1", "B3"));
+    const auto error = testsupport::caught<data::DbError>(
+        [&] { connection.run("spMammo_ResultUpdate " + values); });
+    QVERIFY(error);
+    QVERIFY2(error->description().contains(message), qPrintable(error->description()));
+    QCOMPARE(testsupport::rowTexts(connection.run(
+                 "SELECT RequestNum, Interpretation, birad FROM RADIOLOGY..tbMammoResult")),
+             QStringList{"R1|No suspicious mass.|B3"});
 }
 
 QTEST_GUILESS_MAIN(tst_ResultProcedures)
