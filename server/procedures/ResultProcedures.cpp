@@ -147,12 +147,13 @@ Result spMammo_ResultSave(ProcedureContext& ctx, const Arguments& args) {
 // admission numbers, interpretation and assessment code (never null),
 // result date, density and findings codes.
 Result sp_Viewing(ProcedureContext& ctx, const Arguments& args) {
-    return ctx.query("SELECT RequestNum, HospNum, IdNum, COALESCE(Interpretation, '') AS "
-                     "Interpretation, COALESCE(birad, '') AS birad, ResultDate, "
-                     "COALESCE(DensityCode, '') AS DensityCode, COALESCE(FindingsCode, '') AS "
-                     "FindingsCode FROM RADIOLOGY.tbMammoResult WHERE RequestNum = :r AND ResultDate IS "
-                     "NOT NULL",
-                     {{"r", args.trimmed(0)}});
+    return ctx.query(
+        "SELECT RequestNum AS \"RequestNum\", HospNum AS \"HospNum\", IdNum AS \"IdNum\", "
+        "COALESCE(Interpretation, '') AS \"Interpretation\", COALESCE(birad, '') AS "
+        "\"birad\", ResultDate AS \"ResultDate\", COALESCE(DensityCode, '') AS "
+        "\"DensityCode\", COALESCE(FindingsCode, '') AS \"FindingsCode\" FROM "
+        "RADIOLOGY.tbMammoResult WHERE RequestNum = :r AND ResultDate IS NOT NULL",
+        {{"r", args.trimmed(0)}});
 }
 
 // Adds the next version of a result to its history: hospital and admission
@@ -227,12 +228,13 @@ Result spMammo_ResultRetrieve(ProcedureContext& ctx, const Arguments& args) {
         "WHERE r.RequestNum = :r AND r.ResultDate IS NOT NULL",
         {{"r", args.trimmed(0)}});
     Result out;
-    out.columns = QStringList{
-        "LastName", "FirstName", "MiddleName",    "CivilStatus",  "Sex",           "BirthDate",
-        "Age",      "HouseStreet", "Barangay",    "Town",         "IdNum",         "HospNum",
-        "RoomID",   "AdmDate",     "Exam",        "RequestDate",  "DoctorID",      "Doctor",
-        "RadiologistID", "Radiologist", "ResultDate", "Interpretation", "DensityCode",
-        "FindingsCode", "RefNum",  "birad"};
+    out.columns = QStringList{"LastName",   "FirstName",      "MiddleName",    "CivilStatus",
+                              "Sex",        "BirthDate",      "Age",           "HouseStreet",
+                              "Barangay",   "Town",           "IdNum",         "HospNum",
+                              "RoomID",     "AdmDate",        "Exam",          "RequestDate",
+                              "DoctorID",   "Doctor",         "RadiologistID", "Radiologist",
+                              "ResultDate", "Interpretation", "DensityCode",   "FindingsCode",
+                              "RefNum",     "birad"};
     const auto name = [](const Row& row, int last) {
         return (viewedText(row[last]) + " " + viewedText(row[last + 1])).trimmed();
     };
@@ -251,10 +253,11 @@ Result spMammo_ResultRetrieve(ProcedureContext& ctx, const Arguments& args) {
 // The versions of a result, oldest first: number, interpretation, when the
 // version was recorded.
 Result ViewingVersions(ProcedureContext& ctx, const Arguments& args) {
-    return ctx.query("SELECT Version, COALESCE(Interpretation, '') AS Interpretation, "
-                     "RecordedAt FROM RADIOLOGY.tbMammoResultHistory WHERE RequestNum = :r "
-                     "ORDER BY Version",
-                     {{"r", args.trimmed(0)}});
+    return ctx.query(
+        "SELECT Version AS \"Version\", COALESCE(Interpretation, '') AS \"Interpretation\", "
+        "RecordedAt AS \"RecordedAt\" FROM RADIOLOGY.tbMammoResultHistory WHERE RequestNum = :r "
+        "ORDER BY Version",
+        {{"r", args.trimmed(0)}});
 }
 
 // A density code: "" (not included) or one digit "1" to "4".
@@ -305,10 +308,63 @@ Result spMammo_ResultUpdate(ProcedureContext& ctx, const Arguments& args) {
     return {};
 }
 
+// The interpretation templates whose description or code begins with the
+// text (all of them for an empty text), by description: code, description,
+// text. A section keeps a few dozen; the list is read whole.
+Result Mammo_GetInterpretation(ProcedureContext& ctx, const Arguments& args) {
+    return ctx.query("SELECT code AS \"Code\", COALESCE(description, '') AS \"Description\", "
+                     "COALESCE(interpretation, '') AS \"Interpretation\" FROM "
+                     "RADIOLOGY.tbmminterpretation WHERE UPPER(COALESCE(description, '')) LIKE "
+                     ":text ESCAPE '\\' OR UPPER(code) LIKE :text ESCAPE '\\' "
+                     "ORDER BY 2, 1",
+                     {{"text", likeStartOf(args.text(0))}});
+}
+
+// The code a new template gets: "T" and the number after the highest of the
+// codes so written, in at least three digits.
+QString nextTemplateCode(ProcedureContext& ctx) {
+    const Result last = ctx.query("SELECT code FROM RADIOLOGY.tbmminterpretation WHERE code LIKE "
+                                  "'T%' ORDER BY LENGTH(code) DESC, code DESC LIMIT 1");
+    int number = 0;
+    if (!last.rows.isEmpty()) {
+        bool ok = false;
+        number = last.rows[0][0].toString().mid(1).toInt(&ok);
+        if (!ok)
+            number = 0;
+    }
+    return "T" + QString::number(number + 1).rightJustified(3, u'0');
+}
+
+// Saves an interpretation template: code, description, text. An empty code
+// makes a new template with a code of its own; a code changes that template.
+Result Mammo_SaveInterpretation(ProcedureContext& ctx, const Arguments& args) {
+    const QString code = args.trimmed(0);
+    const QVariantMap values{{"description", emptyAsNull(args.trimmed(1))}, {"text", args.text(2)}};
+    if (code.isEmpty()) {
+        QVariantMap added = values;
+        added.insert("code", nextTemplateCode(ctx));
+        ctx.exec("INSERT INTO RADIOLOGY.tbmminterpretation (code, description, interpretation) "
+                 "VALUES (:code, :description, :text)",
+                 added);
+        return {};
+    }
+    QVariantMap changed = values;
+    changed.insert("code", code);
+    if (ctx.exec("UPDATE RADIOLOGY.tbmminterpretation SET description = :description, "
+                 "interpretation = :text WHERE code = :code",
+                 changed) == 0)
+        ctx.raise("The interpretation template '" + code + "' does not exist.");
+    return {};
+}
+
 } // namespace
 
 void addResultProcedures(ProcedureRegistry& registry) {
-    registry.add({"RADIOLOGY", "spMammo_ResultRetrieve", {1}, spMammo_ResultRetrieve, Access::ReadsOnly});
+    registry.add(
+        {"RADIOLOGY", "Mammo_GetInterpretation", {1}, Mammo_GetInterpretation, Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "Mammo_SaveInterpretation", {3}, Mammo_SaveInterpretation});
+    registry.add(
+        {"RADIOLOGY", "spMammo_ResultRetrieve", {1}, spMammo_ResultRetrieve, Access::ReadsOnly});
     registry.add({"RADIOLOGY", "ViewingVersions", {1}, ViewingVersions, Access::ReadsOnly});
     registry.add({"RADIOLOGY", "spMammo_ResultUpdate", {8}, spMammo_ResultUpdate});
     registry.add({"RADIOLOGY", "spMammo_LoadRequest", {1}, spMammo_LoadRequest, Access::ReadsOnly});

@@ -7,6 +7,7 @@
 #include "src/controls/clsOutpatientSearch.h"
 #include "src/controls/frmCashPatients.h"
 #include "src/reports/frmReceivableSearch.h"
+#include "src/results/frmMammoIntrepretation.h"
 #include "src/shell/MainMenu.h"
 #include "src/shell/Routes.h"
 #include "src/shell/frmMain.h"
@@ -83,6 +84,13 @@ void openResultEntry(frmMain& main, const MenuItem& item) {
     main.statusBar()->showMessage(notInstalledMessage(item.command), 8000);
 }
 
+// The interpretation templates, to keep them; with no result window open an
+// insertion only closes the window.
+void openInterpretationTemplates(frmMain& main, const MenuItem&) {
+    results::frmMammoIntrepretation templates(&main);
+    templates.exec();
+}
+
 } // namespace
 
 void registerScreenRoutes() {
@@ -92,6 +100,7 @@ void registerScreenRoutes() {
     registerRoute("cash", openPaidRequest);
     registerRoute("receivable", openReceivableEntry);
     registerRoute("resultEntry", openResultEntry);
+    registerRoute("buildInterpretation", openInterpretationTemplates);
 }
 
 } // namespace shell

@@ -2,3 +2,7 @@
 # versions.
 mammo_add_db_test(tst_resultprocedures SOURCES results/tst_resultprocedures.cpp
   DEPENDS mammo_test_support)
+
+# The interpretation templates: their procedures and window.
+mammo_add_db_test(tst_templates SOURCES results/tst_templates.cpp
+  DEPENDS mammo_test_support mammo_results)
