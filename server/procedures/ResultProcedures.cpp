@@ -96,6 +96,13 @@ Result spMammo_LoadRequest(ProcedureContext& ctx, const Arguments& args) {
     return out;
 }
 
+// Refuses a request number the section does not have.
+void requireRequest(ProcedureContext& ctx, const QString& request) {
+    if (ctx.query("SELECT 1 FROM RADIOLOGY.tbMammoMaster WHERE RequestNum = :r", {{"r", request}})
+            .rows.isEmpty())
+        ctx.raise("The request '" + request + "' does not exist.");
+}
+
 // The codes of the assessment categories, "B1" (category 0) to "B7".
 bool isBirad(const QString& code) {
     return code.size() == 2 && code[0] == u'B' && code[1] >= u'1' && code[1] <= u'7';
@@ -109,9 +116,7 @@ bool isBirad(const QString& code) {
 // the reading keeps its films.
 Result spMammo_ResultSave(ProcedureContext& ctx, const Arguments& args) {
     const QString request = args.trimmed(0);
-    if (!ctx.query("SELECT 1 FROM RADIOLOGY.tbMammoMaster WHERE RequestNum = :r", {{"r", request}})
-             .rows.size())
-        ctx.raise("The request '" + request + "' does not exist.");
+    requireRequest(ctx, request);
     const QString birad = args.trimmed(13);
     if (!isBirad(birad))
         ctx.raise("The assessment code '" + birad + "' is not one of B1 to B7.");
@@ -162,9 +167,7 @@ Result sp_Viewing(ProcedureContext& ctx, const Arguments& args) {
 // call for a request writes version 1.
 Result sp_Rad_UpdateHistory(ProcedureContext& ctx, const Arguments& args) {
     const QString request = args.trimmed(2);
-    if (!ctx.query("SELECT 1 FROM RADIOLOGY.tbMammoMaster WHERE RequestNum = :r", {{"r", request}})
-             .rows.size())
-        ctx.raise("The request '" + request + "' does not exist.");
+    requireRequest(ctx, request);
     const QVariant last =
         ctx.query("SELECT MAX(Version) FROM RADIOLOGY.tbMammoResultHistory WHERE RequestNum = :r",
                   {{"r", request}})
