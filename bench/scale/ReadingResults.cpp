@@ -1,5 +1,7 @@
 #include "bench/scale/ReadingResults.h"
 
+#include <algorithm>
+
 namespace scale {
 
 namespace {
@@ -20,6 +22,10 @@ ReadingResults::ReadingResults(ScaleContext& context, ScaleRandom& random)
                                "Interpretation", "DensityCode", "FindingsCode",  "birad",
                                "UserID",         "Film1",       "Film2",         "Film3",
                                "Film4",          "Film5",       "Film6",         "Film7"}))
+    , m_history(context.table("RADIOLOGY.tbMammoResultHistory",
+                              {"RequestNum", "Version", "HospNum", "IdNum", "PatientName",
+                               "Interpretation", "Exam", "FindingsCode", "birad", "ResultDate",
+                               "UserID", "RecordedAt"}))
     , m_fileNumbers(
           context.table("RADIOLOGY.tbMammoFileNum", {"FileNum", "HospNum", "SectionID", "LastName",
                                                      "FirstName", "MiddleName", "UpdatedDate"}))
@@ -38,12 +44,31 @@ void ReadingResults::add(qint64 t, const PayerRows& payer, std::string_view requ
     };
     // Sonography uses no film; a mammogram two to four of the first size.
     const bool sonography = exam.section == "H";
-    ScaleText findings; // the categories ticked, in ascending order
+    ScaleText findings; // the categories ticked (0 to 6), in ascending order
     if (m_random.percent(40))
-        for (char category = '1'; category <= '7'; ++category)
+        for (char category = '0'; category <= '6'; ++category)
             if (m_random.percent(25))
                 findings << category;
     const char density = char('1' + m_random.below(4));
+    const std::string_view reader = m_random.pick(readers());
+    // Every result has its first version; one in ten was revised a few days
+    // later, its first reading another.
+    const Person& person = *payer.person;
+    const ScaleText name = ScaleText(m_context.surname(person))
+                           << ", " << m_context.givenName(person);
+    const bool revised = m_random.percent(10);
+    const auto version = [&](qint64 version, const Reading& said, qint64 when) {
+        m_history.add({requestNum, version, payer.hospNum, payer.idNum, name.view(),
+                       said.interpretation, exam.name, findings.view(), said.birad,
+                       clock.stamp(read), reader, clock.stamp(when)});
+    };
+    if (revised) {
+        version(1, readings()[std::size_t(m_reading(m_random))], read);
+        version(2, reading,
+                std::min(read + m_random.between(1, 5) * ScaleClock::kDay, clock.now()));
+    } else {
+        version(1, reading, read);
+    }
     m_results.add(
         {requestNum,
          payer.idNum,
@@ -57,7 +82,7 @@ void ReadingResults::add(qint64 t, const PayerRows& payer, std::string_view requ
          m_random.percent(5) ? std::string_view() : std::string_view(&density, 1),
          findings.view(),
          reading.birad,
-         m_random.pick(readers()),
+         reader,
          sonography ? kBulkNull : BulkValue(m_random.between(2, 4)),
          !sonography && m_random.percent(20) ? BulkValue(m_random.between(1, 2)) : kBulkNull,
          kBulkNull,

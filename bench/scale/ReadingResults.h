@@ -5,8 +5,9 @@
 namespace scale {
 
 // The radiologists' readings of the section's exams (RADIOLOGY.tbMammoResult)
-// and the file numbers their holders get with the first result of an item
-// filed apart (RADIOLOGY.tbMammoFileNum).
+// with the versions of each (RADIOLOGY.tbMammoResultHistory: the first
+// reading, and for a few a revised one), and the file numbers their holders get with the first
+// result of an item filed apart (RADIOLOGY.tbMammoFileNum).
 class ReadingResults {
 public:
     ReadingResults(ScaleContext& context, ScaleRandom& random);
@@ -21,6 +22,7 @@ private:
     ScaleRandom& m_random;
     WeightedPick m_reading;
     server::BulkTable& m_results;
+    server::BulkTable& m_history;
     server::BulkTable& m_fileNumbers;
     std::vector<bool> m_patientFiled;
     std::vector<bool> m_walkInFiled;
