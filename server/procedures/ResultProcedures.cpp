@@ -4,6 +4,8 @@
 #include "server/procedures/StoredTime.h"
 #include "server/procedures/TextSearch.h"
 
+#include <cmath>
+
 // Results: the requests that wait for one, a request loaded for its result,
 // the result's save and the versions kept of it.
 
@@ -360,9 +362,68 @@ Result Mammo_SaveInterpretation(ProcedureContext& ctx, const Arguments& args) {
     return {};
 }
 
+// The section's radiologic technologists whose code or last name begins with
+// the text (all of them for an empty text), by name: code and "LAST, FIRST".
+Result spRadio_SelectRadTech(ProcedureContext& ctx, const Arguments& args) {
+    const Result found = ctx.query(
+        "SELECT EmployeeID, LastName, FirstName FROM PASSWORD.tbPasswordMain WHERE Position = "
+        "'RAD TECH' AND Active = 'Y' AND (UPPER(EmployeeID) LIKE :text ESCAPE '\\' OR "
+        "UPPER(LastName) LIKE :text ESCAPE '\\') ORDER BY LastName, FirstName, EmployeeID",
+        {{"text", likeStartOf(args.trimmed(0))}});
+    Result out;
+    out.columns = QStringList{"Code", "Name"};
+    for (const Row& row : found.rows)
+        out.rows << Row{row[0], row[1].toString() + ", " + row[2].toString()};
+    return out;
+}
+
+// The films a request used: the kind of record ("3", films used), the
+// request number and the counts of the seven film sizes, each a whole
+// number from 0 to 32767. A request without a result yet gets a result row
+// holding only its films; the reading fills the rest.
+Result spRadio_UpdateFilmsUsed(ProcedureContext& ctx, const Arguments& args) {
+    if (args.trimmed(0) != "3")
+        ctx.raise("The record kind '" + args.trimmed(0) + "' is not 3 (films used).");
+    const QString request = args.trimmed(1);
+    const Result master = ctx.query(
+        "SELECT IdNum, HospNum, ItemID FROM RADIOLOGY.tbMammoMaster WHERE RequestNum = :r",
+        {{"r", request}});
+    if (master.rows.isEmpty())
+        ctx.raise("The request '" + request + "' does not exist.");
+    QVariantMap values{{"r", request}};
+    QStringList films;
+    for (int i = 1; i <= 7; ++i) {
+        const double count = args.number(i + 1);
+        if (count != std::floor(count) || count < 0 || count > 32767)
+            ctx.raise(QString("The count of film size %1, '%2', is not a whole number from 0 to "
+                              "32767.")
+                          .arg(i)
+                          .arg(args.trimmed(i + 1)));
+        values.insert(QString("film%1").arg(i), int(count));
+        films << QString("Film%1").arg(i);
+    }
+    QStringList set;
+    for (const QString& film : films)
+        set << film + " = :" + film.toLower();
+    if (ctx.exec("UPDATE RADIOLOGY.tbMammoResult SET " + set.join(", ") + " WHERE RequestNum = :r",
+                 values) > 0)
+        return {};
+    values.insert("id", master.rows[0][0]);
+    values.insert("hosp", master.rows[0][1]);
+    values.insert("item", master.rows[0][2]);
+    ctx.exec("INSERT INTO RADIOLOGY.tbMammoResult (RequestNum, IdNum, HospNum, ItemID, " +
+                 films.join(", ") +
+                 ") VALUES (:r, :id, :hosp, :item, :" + films.join(", :").toLower() + ")",
+             values);
+    return {};
+}
+
 } // namespace
 
 void addResultProcedures(ProcedureRegistry& registry) {
+    registry.add(
+        {"RADIOLOGY", "spRadio_SelectRadTech", {1}, spRadio_SelectRadTech, Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "spRadio_UpdateFilmsUsed", {9}, spRadio_UpdateFilmsUsed});
     registry.add(
         {"RADIOLOGY", "Mammo_GetInterpretation", {1}, Mammo_GetInterpretation, Access::ReadsOnly});
     registry.add({"RADIOLOGY", "Mammo_SaveInterpretation", {3}, Mammo_SaveInterpretation});

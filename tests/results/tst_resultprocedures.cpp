@@ -57,6 +57,11 @@ private slots:
     void updateRevisesTheStoredResult();
     void updateRefuses_data();
     void updateRefuses();
+    void filmsUsedAreStoredWithTheRequest();
+    void filmsUsedRefuses_data();
+    void filmsUsedRefuses();
+    void technologistsAreFoundByCodeOrName_data();
+    void technologistsAreFoundByCodeOrName();
 };
 
 void tst_ResultProcedures::loadRequestGivesWhatResultEntryShows() {
@@ -250,6 +255,101 @@ void tst_ResultProcedures::updateRefuses() {
     QCOMPARE(testsupport::rowTexts(connection.run(
                  "SELECT RequestNum, Interpretation, birad FROM RADIOLOGY..tbMammoResult")),
              QStringList{"R1|No suspicious mass.|B3"});
+}
+
+// The films-used window's commands: the films of a request before its
+// reading and after, and its technologist with the name the server gives.
+void tst_ResultProcedures::filmsUsedAreStoredWithTheRequest() {
+    TestDatabase db;
+    db.load(QString(kFixture) +
+            ";\nINSERT INTO PASSWORD.tbPasswordMain (EmployeeID, LastName, FirstName, Position) "
+            "VALUES ('10051', 'DIAZ', 'LEA', 'RAD TECH')");
+    data::Connection connection(db.open());
+    connection.run(
+        "RADIOLOGY..spRadio_UpdateFilmsUsed '3','R1',' 2',' 0',' 0',' 0',' 0',' 0',' 0'");
+    QCOMPARE(testsupport::rowTexts(
+                 connection.run("select * from radiology..tbmammoresult where requestnum='R1'"),
+                 {"RequestNum", "IdNum", "HospNum", "ItemID", "Film1", "Film2", "birad"}),
+             QStringList{"R1|OP1|H1|MM01|2|0|<NULL>"});
+    // The reading keeps the films; films recorded after it keep the reading.
+    connection.run(resultSave("R1", "B2"));
+    connection.run(
+        "RADIOLOGY..spRadio_UpdateFilmsUsed '3','R1',' 3',' 0',' 0',' 0',' 0',' 0',' 0'");
+    QCOMPARE(testsupport::rowTexts(connection.run("SELECT Film1, birad FROM "
+                                                  "RADIOLOGY..tbMammoResult")),
+             QStringList{"3|B2"});
+
+    connection.run("Update Radiology..tbMammoMaster Set RadTech = '10051' Where RequestNum = 'R1'");
+    const QString technologist =
+        "Select Top 1 IsNull(RadTech,'') RadCode, IsNull(Radiology.dbo.fn_GetEmployeeName("
+        "RadTech),'') RadTechName From Radiology..tbMammoMaster Where RequestNum = '%1'";
+    QCOMPARE(testsupport::rowTexts(connection.run(technologist.arg("R1"))),
+             QStringList{"10051|DIAZ, LEA"});
+    QCOMPARE(testsupport::rowTexts(connection.run(technologist.arg("R2"))), QStringList{"|"});
+    QCOMPARE(testsupport::rowTexts(connection.run(
+                 "Select code,description from radiology..tbmammofilm order by code asc")),
+             QStringList{});
+}
+
+void tst_ResultProcedures::filmsUsedRefuses_data() {
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another kind of record") << "'2','R1',' 1',' 0',' 0',' 0',' 0',' 0',' 0'"
+                                            << "The record kind '2' is not 3 (films used).";
+    QTest::newRow("a request that does not exist")
+        << "'3','NONE',' 1',' 0',' 0',' 0',' 0',' 0',' 0'"
+        << "The request 'NONE' does not exist.";
+    QTest::newRow("more than a 16-bit count")
+        << "'3','R1',' 40000',' 0',' 0',' 0',' 0',' 0',' 0'"
+        << "The count of film size 1, '40000', is not a whole number from 0 to 32767.";
+    QTest::newRow("a negative count") << "'3','R1',' 0','-1',' 0',' 0',' 0',' 0',' 0'"
+                                      << "The count of film size 2, '-1', is not a whole number "
+                                         "from 0 to 32767.";
+    QTest::newRow("a fraction") << "'3','R1',' 0',' 0','1.5',' 0',' 0',' 0',' 0'"
+                                << "The count of film size 3, '1.5', is not a whole number "
+                                   "from 0 to 32767.";
+}
+
+void tst_ResultProcedures::filmsUsedRefuses() {
+    QFETCH(QString, values);
+    QFETCH(QString, message);
+    TestDatabase db;
+    db.load(kFixture);
+    data::Connection connection(db.open());
+    const auto error = testsupport::caught<data::DbError>(
+        [&] { connection.run("RADIOLOGY..spRadio_UpdateFilmsUsed " + values); });
+    QVERIFY(error);
+    QVERIFY2(error->description().contains(message), qPrintable(error->description()));
+    QCOMPARE(connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoResult").rows[0][0].toInt(), 0);
+}
+
+void tst_ResultProcedures::technologistsAreFoundByCodeOrName_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("every active technologist, by name")
+        << "" << QStringList{"10052|CRUZ, ANA", "10051|DIAZ, LEA"};
+    QTest::newRow("last name begins with") << "di" << QStringList{"10051|DIAZ, LEA"};
+    QTest::newRow("code begins with") << "10052" << QStringList{"10052|CRUZ, ANA"};
+    QTest::newRow("not a technologist") << "REYES" << QStringList{};
+}
+
+// Radiologists and staff who have left are no technologists to choose.
+void tst_ResultProcedures::technologistsAreFoundByCodeOrName() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+    TestDatabase db;
+    db.load("INSERT INTO PASSWORD.tbPasswordMain (EmployeeID, LastName, FirstName, Position) "
+            "VALUES ('10051', 'DIAZ', 'LEA', 'RAD TECH');\n"
+            "INSERT INTO PASSWORD.tbPasswordMain (EmployeeID, LastName, FirstName, Position) "
+            "VALUES ('10052', 'CRUZ', 'ANA', 'RAD TECH');\n"
+            "INSERT INTO PASSWORD.tbPasswordMain (EmployeeID, LastName, FirstName, Position, "
+            "Active) VALUES ('10053', 'DIAZ', 'OLD', 'RAD TECH', 'N');\n"
+            "INSERT INTO PASSWORD.tbPasswordMain (EmployeeID, LastName, FirstName, Position) "
+            "VALUES ('10041', 'REYES', 'JOSE', 'RADIOLOGIST')");
+    data::Connection connection(db.open());
+    const server::Result r = connection.run("Radiology..spRadio_SelectRadTech '" + text + "'");
+    QCOMPARE(r.columns, (QStringList{"Code", "Name"}));
+    QCOMPARE(testsupport::rowTexts(r), rows);
 }
 
 QTEST_GUILESS_MAIN(tst_ResultProcedures)
