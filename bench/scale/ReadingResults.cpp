@@ -26,6 +26,10 @@ ReadingResults::ReadingResults(ScaleContext& context, ScaleRandom& random)
                               {"RequestNum", "Version", "HospNum", "IdNum", "PatientName",
                                "Interpretation", "Exam", "FindingsCode", "birad", "ResultDate",
                                "UserID", "RecordedAt"}))
+    , m_releases(
+          context.table("RADIOLOGY.tbMammoFilmRelease",
+                        {"RequestNum", "SectionID", "FilmsReleased", "ReleasedBy",
+                         "FilmsReceivedBy", "FilmOnly", "ResultOnly", "FilmResult", "RecordedAt"}))
     , m_fileNumbers(
           context.table("RADIOLOGY.tbMammoFileNum", {"FileNum", "HospNum", "SectionID", "LastName",
                                                      "FirstName", "MiddleName", "UpdatedDate"}))
@@ -90,6 +94,17 @@ void ReadingResults::add(qint64 t, const PayerRows& payer, std::string_view requ
          kBulkNull,
          kBulkNull,
          kBulkNull});
+    if (m_random.percent(33)) {
+        // Handed to the patient, or to someone for them, a few days later.
+        const qint64 released =
+            std::min(read + m_random.between(1, 10) * ScaleClock::kDay, clock.now());
+        const int what = int(m_random.below(10)); // mostly both
+        m_releases.add(
+            {requestNum, std::string_view("MM"), clock.stamp(released), m_random.pick(clerks()),
+             m_random.percent(80) ? name.view() : std::string_view("REPRESENTATIVE"),
+             std::string_view(what == 0 ? "1" : "0"), std::string_view(what == 1 ? "1" : "0"),
+             std::string_view(what >= 2 ? "1" : "0"), clock.stamp(released)});
+    }
     if (sonography)
         addFileNumber(payer, read);
 }

@@ -6,7 +6,9 @@ namespace scale {
 
 // The radiologists' readings of the section's exams (RADIOLOGY.tbMammoResult)
 // with the versions of each (RADIOLOGY.tbMammoResultHistory: the first
-// reading, and for a few a revised one), and the file numbers their holders get with the first
+// reading, and for a few a revised one), the release of the films and result
+// to the patient for a third of them (RADIOLOGY.tbMammoFilmRelease), and the
+// file numbers their holders get with the first
 // result of an item filed apart (RADIOLOGY.tbMammoFileNum).
 class ReadingResults {
 public:
@@ -23,6 +25,7 @@ private:
     WeightedPick m_reading;
     server::BulkTable& m_results;
     server::BulkTable& m_history;
+    server::BulkTable& m_releases;
     server::BulkTable& m_fileNumbers;
     std::vector<bool> m_patientFiled;
     std::vector<bool> m_walkInFiled;

@@ -24,4 +24,11 @@ inline QVariant emptyAsNull(const QString& text) {
 // WHAT names it in the message that refuses anything else.
 QString clientDateTime(const ProcedureContext& ctx, const QString& text, const QString& what);
 
+// A date and time as a workstation writes it in its own regional form (its
+// short date and time), or in one of the fixed forms the windows use
+// ("mm/dd/yyyy hh:mm:ss", with or without AM/PM, or "yyyy-MM-dd hh:mm:ss"),
+// as the backends store it; WHAT names it in the message that refuses
+// anything else.
+QString workstationDateTime(const ProcedureContext& ctx, const QString& text, const QString& what);
+
 } // namespace server

@@ -418,9 +418,77 @@ Result spRadio_UpdateFilmsUsed(ProcedureContext& ctx, const Arguments& args) {
     return {};
 }
 
+// The release of a request's films and result, with the request and its
+// patient (master file or walk-in): HospNum, RequestNum, IdNum, the three
+// names, RefNum, FilmsReleased, filmsusercode and filmsuser (who released),
+// FilmsReceivedBy and the flags FilmOnly, ResultOnly, FilmResult ("1" or
+// "0"). The release fields are null while none is recorded; no row for a
+// request the section does not have.
+Result spRadio_LoadRequest_Waste(ProcedureContext& ctx, const Arguments& args) {
+    return ctx.query(
+        "SELECT q.HospNum AS \"HospNum\", q.RequestNum AS \"RequestNum\", q.IdNum AS "
+        "\"IdNum\", COALESCE(m.LastName, w.LastName) AS \"LastName\", COALESCE(m.FirstName, "
+        "w.FirstName) AS \"FirstName\", COALESCE(m.MiddleName, w.MiddleName) AS "
+        "\"MiddleName\", q.RefNum AS \"RefNum\", f.FilmsReleased AS \"FilmsReleased\", "
+        "f.ReleasedBy AS \"filmsusercode\", " +
+            ctx.backend().concat({"e.LastName", "', '", "e.FirstName"}) +
+            " AS \"filmsuser\", f.FilmsReceivedBy AS \"FilmsReceivedBy\", f.FilmOnly AS "
+            "\"FilmOnly\", f.ResultOnly AS \"ResultOnly\", f.FilmResult AS \"FilmResult\" "
+            "FROM RADIOLOGY.tbMammoMaster q "
+            "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
+            "LEFT JOIN PATIENT_DATA.tbCashPatient w ON w.HospNum = q.HospNum "
+            "LEFT JOIN RADIOLOGY.tbMammoFilmRelease f ON f.RequestNum = q.RequestNum "
+            "LEFT JOIN PASSWORD.tbPasswordMain e ON e.EmployeeID = f.ReleasedBy "
+            "WHERE q.RequestNum = :r",
+        {{"r", args.trimmed(1)}});
+}
+
+// A flag of the release: "1" or "0".
+QString releaseFlag(ProcedureContext& ctx, const Arguments& args, int i, const QString& what) {
+    const QString flag = args.trimmed(i);
+    if (flag != "1" && flag != "0")
+        ctx.raise("The " + what + " flag '" + flag + "' is not 1 or 0.");
+    return flag;
+}
+
+// Records the release of a request's films and result: section, request
+// number, release time (the workstation's form), who released it, who
+// received it, and the flags film only, result only, film and result. A
+// release recorded again replaces the first.
+Result spRadio_UpdateFilmsReleased(ProcedureContext& ctx, const Arguments& args) {
+    const QString request = args.trimmed(1);
+    requireRequest(ctx, request);
+    const QVariantMap values{{"r", request},
+                             {"section", args.trimmed(0)},
+                             {"when", workstationDateTime(ctx, args.text(2), "release time")},
+                             {"by", emptyAsNull(args.trimmed(3))},
+                             {"receiver", emptyAsNull(args.trimmed(4))},
+                             {"film", releaseFlag(ctx, args, 5, "film only")},
+                             {"result", releaseFlag(ctx, args, 6, "result only")},
+                             {"both", releaseFlag(ctx, args, 7, "film and result")},
+                             {"now", ctx.now()}};
+    if (ctx.exec("UPDATE RADIOLOGY.tbMammoFilmRelease SET SectionID = :section, FilmsReleased = "
+                 ":when, ReleasedBy = :by, FilmsReceivedBy = :receiver, FilmOnly = :film, "
+                 "ResultOnly = :result, FilmResult = :both, RecordedAt = :now WHERE RequestNum = "
+                 ":r",
+                 values) > 0)
+        return {};
+    ctx.exec("INSERT INTO RADIOLOGY.tbMammoFilmRelease (RequestNum, SectionID, FilmsReleased, "
+             "ReleasedBy, FilmsReceivedBy, FilmOnly, ResultOnly, FilmResult, RecordedAt) VALUES "
+             "(:r, :section, :when, :by, :receiver, :film, :result, :both, :now)",
+             values);
+    return {};
+}
+
 } // namespace
 
 void addResultProcedures(ProcedureRegistry& registry) {
+    registry.add({"RADIOLOGY",
+                  "spRadio_LoadRequest_Waste",
+                  {2},
+                  spRadio_LoadRequest_Waste,
+                  Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "spRadio_UpdateFilmsReleased", {8}, spRadio_UpdateFilmsReleased});
     registry.add(
         {"RADIOLOGY", "spRadio_SelectRadTech", {1}, spRadio_SelectRadTech, Access::ReadsOnly});
     registry.add({"RADIOLOGY", "spRadio_UpdateFilmsUsed", {9}, spRadio_UpdateFilmsUsed});

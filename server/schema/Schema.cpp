@@ -9,7 +9,7 @@ QList<Migration> schemaMigrations() {
         schema::migration0003UsersAndLog(),   schema::migration0004SectionMonitors(),
         schema::migration0005Charges(),       schema::migration0006SearchIndexes(),
         schema::migration0007AccountFlags(),  schema::migration0008WaitingRequests(),
-        schema::migration0009ResultHistory(),
+        schema::migration0009ResultHistory(), schema::migration0010FilmRelease(),
     };
 }
 

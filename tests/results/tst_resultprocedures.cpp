@@ -62,6 +62,9 @@ private slots:
     void filmsUsedRefuses();
     void technologistsAreFoundByCodeOrName_data();
     void technologistsAreFoundByCodeOrName();
+    void releaseIsRecordedAndLoaded();
+    void releaseRefuses_data();
+    void releaseRefuses();
 };
 
 void tst_ResultProcedures::loadRequestGivesWhatResultEntryShows() {
@@ -350,6 +353,67 @@ void tst_ResultProcedures::technologistsAreFoundByCodeOrName() {
     const server::Result r = connection.run("Radiology..spRadio_SelectRadTech '" + text + "'");
     QCOMPARE(r.columns, (QStringList{"Code", "Name"}));
     QCOMPARE(testsupport::rowTexts(r), rows);
+}
+
+void tst_ResultProcedures::releaseIsRecordedAndLoaded() {
+    TestDatabase db;
+    db.load(QString(kFixture) +
+            ";\nINSERT INTO PASSWORD.tbPasswordMain (EmployeeID, LastName, FirstName, Position) "
+            "VALUES ('10051', 'DIAZ', 'LEA', 'RAD TECH')");
+    data::Connection connection(db.open());
+    const QString load = "RADIOLOGY..spRadio_LoadRequest_Waste 'MM','R1'";
+    const QStringList fields{"HospNum",         "RequestNum", "IdNum",         "LastName",
+                             "FirstName",       "RefNum",     "filmsusercode", "filmsuser",
+                             "FilmsReceivedBy", "FilmOnly",   "ResultOnly",    "FilmResult"};
+    QCOMPARE(testsupport::rowTexts(connection.run(load), fields),
+             QStringList{"H1|R1|OP1|SANTOS|ANA|C100|<NULL>|<NULL>|<NULL>|<NULL>|<NULL>|<NULL>"});
+    QVERIFY(connection.run("RADIOLOGY..spRadio_LoadRequest_Waste 'MM','NONE'").rows.isEmpty());
+
+    connection.run("RADIOLOGY..spRadio_UpdateFilmsReleased 'MM','R1','3/4/2026 10:30:00 AM',"
+                   "'10051','JUAN`S SON','1','0','0'");
+    server::Result loaded = connection.run(load);
+    QCOMPARE(testsupport::rowTexts(loaded, fields),
+             QStringList{"H1|R1|OP1|SANTOS|ANA|C100|10051|DIAZ, LEA|JUAN`S SON|1|0|0"});
+    QCOMPARE(loaded.rows[0][loaded.columnIndex("FilmsReleased")].toDateTime(),
+             QDateTime(QDate(2026, 3, 4), QTime(10, 30)));
+
+    // Recorded again, the release is replaced.
+    connection.run("RADIOLOGY..spRadio_UpdateFilmsReleased 'MM','R1','2026-03-05 16:00:00',"
+                   "'10051','JUAN`S SON','0','0','1'");
+    loaded = connection.run(load);
+    QCOMPARE(testsupport::rowTexts(loaded, {"FilmOnly", "FilmResult"}), QStringList{"0|1"});
+    QCOMPARE(loaded.rows[0][loaded.columnIndex("FilmsReleased")].toDateTime(),
+             QDateTime(QDate(2026, 3, 5), QTime(16, 0)));
+    QCOMPARE(
+        connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoFilmRelease").rows[0][0].toInt(), 1);
+}
+
+void tst_ResultProcedures::releaseRefuses_data() {
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a request that does not exist")
+        << "'MM','NONE','3/4/2026 10:30:00 AM','10051','X','1','0','0'"
+        << "The request 'NONE' does not exist.";
+    QTest::newRow("a flag that is no flag")
+        << "'MM','R1','3/4/2026 10:30:00 AM','10051','X','Y','0','0'"
+        << "The film only flag 'Y' is not 1 or 0.";
+    QTest::newRow("a time that is no time") << "'MM','R1','yesterday','10051','X','1','0','0'"
+                                            << "The release time 'yesterday' is not a date and "
+                                               "time.";
+}
+
+void tst_ResultProcedures::releaseRefuses() {
+    QFETCH(QString, values);
+    QFETCH(QString, message);
+    TestDatabase db;
+    db.load(kFixture);
+    data::Connection connection(db.open());
+    const auto error = testsupport::caught<data::DbError>(
+        [&] { connection.run("RADIOLOGY..spRadio_UpdateFilmsReleased " + values); });
+    QVERIFY(error);
+    QVERIFY2(error->description().contains(message), qPrintable(error->description()));
+    QCOMPARE(
+        connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoFilmRelease").rows[0][0].toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ResultProcedures)
