@@ -480,9 +480,83 @@ Result spRadio_UpdateFilmsReleased(ProcedureContext& ctx, const Arguments& args)
     return {};
 }
 
+// The patients of PATIENTS (the master file or the walk-ins, under the name
+// P) who have a result and whose last name matches NAME_BEGINS (written over
+// "{P}"), in name order, at most kSearchLimit of them; a subquery named ALIAS.
+QString patientsWithResults(const QString& patients, const QString& p, const QString& nameBegins,
+                            const QString& alias) {
+    return "SELECT * FROM (SELECT " + p + ".HospNum, COALESCE(" + p +
+           ".LastName, '') AS LastName, COALESCE(" + p + ".FirstName, '') AS FirstName, COALESCE(" +
+           p + ".MiddleName, '') AS MiddleName, " + p + ".LastNameKey AS NameKey FROM " + patients +
+           " " + p +
+           " WHERE EXISTS (SELECT 1 FROM RADIOLOGY.tbMammoResult r WHERE r.HospNum = " + p +
+           ".HospNum AND r.ResultDate IS NOT NULL) AND " + QString(nameBegins).replace("{P}", p) +
+           " ORDER BY " + p + ".LastNameKey, COALESCE(" + p + ".LastName, ''), COALESCE(" + p +
+           ".FirstName, ''), COALESCE(" + p + ".MiddleName, ''), " + p + ".HospNum LIMIT " +
+           QString::number(kSearchLimit) + ") " + alias;
+}
+
+// The patients who have results (the master file's and the walk-ins), by
+// kind "0" the admission or visit number exactly, by kind "1" the start of
+// the last name: hospital number, last, first and middle name. At most
+// kSearchLimit, in name order.
+Result spMammo_ResultMaster(ProcedureContext& ctx, const Arguments& args) {
+    const QString kind = args.trimmed(0);
+    const QString text = args.trimmed(1);
+    QVariantMap params;
+    QString sql;
+    if (kind == "0") {
+        params.insert("id", text);
+        sql = "SELECT DISTINCT r.HospNum, COALESCE(m.LastName, w.LastName, '') AS LastName, "
+              "COALESCE(m.FirstName, w.FirstName, '') AS FirstName, COALESCE(m.MiddleName, "
+              "w.MiddleName, '') AS MiddleName, COALESCE(m.LastNameKey, w.LastNameKey) AS "
+              "NameKey FROM RADIOLOGY.tbMammoResult r "
+              "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = r.HospNum "
+              "LEFT JOIN PATIENT_DATA.tbCashPatient w ON w.HospNum = r.HospNum "
+              "WHERE r.IdNum = :id AND r.ResultDate IS NOT NULL ORDER BY 5, 2, 3, 4, 1";
+    } else if (kind == "1") {
+        const QString nameBegins = keyBeginsWith("{P}.LastNameKey", "name", text, params);
+        sql = patientsWithResults("PATIENT_DATA.tbMaster", "m", nameBegins, "registered") +
+              " UNION ALL " +
+              patientsWithResults("PATIENT_DATA.tbCashPatient", "w", nameBegins, "walkIns") +
+              " ORDER BY 5, 2, 3, 4, 1 LIMIT " + QString::number(kSearchLimit);
+    } else {
+        ctx.raise("The search kind '" + kind +
+                  "' is not known; it is '0' (admission number) or "
+                  "'1' (last name).");
+    }
+    Result found = ctx.query(sql, params);
+    Result out;
+    out.columns = QStringList{"HospNum", "LastName", "FirstName", "MiddleName"};
+    for (const Row& row : found.rows)
+        out.rows << Row{row[0], row[1], row[2], row[3]};
+    return out;
+}
+
+// The exams of a patient that have a result, newest request first: request
+// number, request date, result date, exam.
+Result spMammo_ResultFile(ProcedureContext& ctx, const Arguments& args) {
+    const Result found = ctx.query(
+        "SELECT r.RequestNum, q.RequestDate, r.ResultDate, COALESCE(e.OtherRevenue, q.ItemID) "
+        "FROM RADIOLOGY.tbMammoResult r JOIN RADIOLOGY.tbMammoMaster q ON q.RequestNum = "
+        "r.RequestNum LEFT JOIN BUILD_FILE.tbCoOtherRevenue e ON e.OtherRevenueID = q.ItemID "
+        "WHERE r.HospNum = :h AND r.ResultDate IS NOT NULL ORDER BY q.RequestDate DESC, "
+        "r.RequestNum",
+        {{"h", args.trimmed(0)}});
+    Result out;
+    out.columns = QStringList{"RequestNum", "Request Date", "Result Date", "Exam"};
+    for (const Row& row : found.rows)
+        out.rows << Row{row[0].toString(), listedDateTime(StoredTime::of(row[1])),
+                        listedDateTime(StoredTime::of(row[2])), row[3].toString()};
+    return out;
+}
+
 } // namespace
 
 void addResultProcedures(ProcedureRegistry& registry) {
+    registry.add(
+        {"RADIOLOGY", "spMammo_ResultMaster", {2}, spMammo_ResultMaster, Access::ReadsOnly});
+    registry.add({"RADIOLOGY", "spMammo_ResultFile", {1}, spMammo_ResultFile, Access::ReadsOnly});
     registry.add({"RADIOLOGY",
                   "spRadio_LoadRequest_Waste",
                   {2},

@@ -65,6 +65,7 @@ private slots:
     void releaseIsRecordedAndLoaded();
     void releaseRefuses_data();
     void releaseRefuses();
+    void worklistsLeadFromAPatientToAResult();
 };
 
 void tst_ResultProcedures::loadRequestGivesWhatResultEntryShows() {
@@ -414,6 +415,49 @@ void tst_ResultProcedures::releaseRefuses() {
     QVERIFY2(error->description().contains(message), qPrintable(error->description()));
     QCOMPARE(
         connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoFilmRelease").rows[0][0].toInt(), 0);
+}
+
+// The result inquiry's lists: patients who have a result (the master
+// file's and the walk-ins), then a patient's exams with results.
+void tst_ResultProcedures::worklistsLeadFromAPatientToAResult() {
+    TestDatabase db;
+    db.load(QString(kFixture) +
+            ";\nINSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) VALUES "
+            "('H2', 'SANTOS', 'BEA');\n"
+            "INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName, FirstName, MiddleName) "
+            "VALUES ('W1', 'SANTOS', 'CARLA', 'DIAZ');\n"
+            "INSERT INTO RADIOLOGY.tbMammoMaster (RequestNum, IdNum, HospNum, ItemID, Amount, "
+            "PatientType, ChargeType, RequestDate, Status) VALUES ('R3', 'W1', 'W1', 'MM01', "
+            "1500, 'O', 'D', '2026-03-03 11:00:00', 'N');\n"
+            "INSERT INTO RADIOLOGY.tbMammoMaster (RequestNum, IdNum, HospNum, ItemID, Amount, "
+            "PatientType, ChargeType, RequestDate, Status) VALUES ('R4', 'OP9', 'H2', 'MM01', "
+            "1500, 'O', 'D', '2026-03-04 11:00:00', 'N')");
+    data::Connection connection(db.open());
+    connection.run(resultSave("R1", "B2"));
+    connection.run(resultSave("R2", "B3", "03/05/2026 09:00:00"));
+    connection.run("Radiology..spMammo_ResultSave 'R3','W1','W1','03/06/2026 10:00:00','','MM01',"
+                   "'','R01','Text','10041','R01','R02','MM', 'B1'");
+    // H2 has films recorded but no reading yet: no result to find.
+    connection.run(
+        "RADIOLOGY..spRadio_UpdateFilmsUsed '3','R4',' 2',' 0',' 0',' 0',' 0',' 0',' 0'");
+
+    QCOMPARE(testsupport::rowTexts(connection.run("spMammo_ResultMaster '1', 'san'")),
+             (QStringList{"H1|SANTOS|ANA|", "W1|SANTOS|CARLA|DIAZ"}));
+    QCOMPARE(testsupport::rowTexts(connection.run("spMammo_ResultMaster '0', 'OP1'")),
+             QStringList{"H1|SANTOS|ANA|"});
+    QVERIFY(connection.run("spMammo_ResultMaster '0', 'OP9'").rows.isEmpty());
+    const auto error = testsupport::caught<data::DbError>(
+        [&] { connection.run("spMammo_ResultMaster '2', 'SANTOS'"); });
+    QVERIFY(error);
+    QVERIFY2(error->description().contains("The search kind '2' is not known"),
+             qPrintable(error->description()));
+
+    const server::Result file = connection.run("spMammo_ResultFile 'H1'");
+    QCOMPARE(file.columns, (QStringList{"RequestNum", "Request Date", "Result Date", "Exam"}));
+    QCOMPARE(testsupport::rowTexts(file),
+             (QStringList{"R2|03/02/2026 10:00|03/05/2026 09:00|MM99",
+                          "R1|03/01/2026 09:05|03/02/2026 14:30|MAMMOGRAM BILATERAL"}));
+    QVERIFY(connection.run("spMammo_ResultFile 'H2'").rows.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ResultProcedures)

@@ -158,6 +158,15 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
         << "spMammo_RequestList 'SANTOS'"
         << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient"};
 
+    // Result inquiry: patients who have results, and a patient's results.
+    const QStringList results{"tbMammoResult", "tbMaster", "tbCashPatient"};
+    QTest::newRow("patients with results by name")
+        << "spMammo_ResultMaster '1', 'SANTOS'" << results;
+    QTest::newRow("patients with results by admission number")
+        << "spMammo_ResultMaster '0', 'OP0001'" << results;
+    QTest::newRow("a patient's results")
+        << "spMammo_ResultFile 'H0001'" << QStringList{"tbMammoResult", "tbMammoMaster"};
+
     // The cashier's communications.
     QTest::newRow("communications, all waiting") << "spMammo_Communication '0', ''" << assessments;
     QTest::newRow("communications by patient")
