@@ -123,6 +123,13 @@ QList<Operation> databaseOperations(ProgramSession& session, const Workload& w,
         [](const QString& text) { return data::StoredProcs::spRequestList(text); },
         [](bool) { return limitGoal(20, 20, true); });
 
+    // Result inquiry's patient list (frmResultMaster): patients who have
+    // results, by last name.
+    addSearch(
+        ops, connection, "Result inquiry (spMammo_ResultMaster)", w.masterNames,
+        [](const QString& text) { return "spMammo_ResultMaster '1', " + data::quoted(text); },
+        [](bool) { return limitGoal(20, 20, true); });
+
     const Goal monitorGoal = limitGoal(5, 5, true);
     ops << Operation{"Monitor: OPD requests check", monitorGoal, [&monitors] {
                          monitors.check(&shell::Monitors::opdRequestCheck);
