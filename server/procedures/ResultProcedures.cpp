@@ -5,6 +5,7 @@
 #include "server/procedures/TextSearch.h"
 
 #include <cmath>
+#include <limits>
 
 // Results: the requests that wait for one, a request loaded for its result,
 // the result's save and the versions kept of it.
@@ -551,9 +552,87 @@ Result spMammo_ResultFile(ProcedureContext& ctx, const Arguments& args) {
     return out;
 }
 
+// A section's file-number settings: with one value, the counter (the last
+// number given, FileNumber) and its prefix (FileNoPrefix), no row while the
+// section has none; with a second value "1", advances the counter by one.
+// The counter is kept as text and read as a whole number of 32 bits.
+Result Sp_RadioFileNoSetup(ProcedureContext& ctx, const Arguments& args) {
+    const QString section = args.trimmed(0);
+    const QString read = "SELECT COALESCE(FileNumber, '') AS \"FileNumber\", "
+                         "COALESCE(FileNoPrefix, '') AS \"FileNoPrefix\" FROM "
+                         "RADIOLOGY.tbRadioSetup WHERE SectionCode = :s";
+    if (args.size() == 1)
+        return ctx.query(read, {{"s", section}});
+    if (args.trimmed(1) != "1")
+        ctx.raise("The second value '" + args.trimmed(1) + "' is not 1 (advance the counter).");
+    // Another workstation may advance it at the same moment: the update
+    // matches the number read, and reads again when it has changed.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const Result found = ctx.query(read, {{"s", section}});
+        if (found.rows.isEmpty())
+            ctx.raise("The section '" + section +
+                      "' has no file-number settings; set them up before numbering files.");
+        const QString last = found.rows[0][0].toString().trimmed();
+        bool ok = true;
+        const qint64 number = last.isEmpty() ? 0 : last.toLongLong(&ok);
+        if (!ok || number < 0 || number >= std::numeric_limits<qint32>::max())
+            ctx.raise("The file-number counter '" + last + "' of section '" + section +
+                      "' is not a whole number that can be advanced.");
+        if (ctx.exec("UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = :next, UpdatedDate = :now "
+                     "WHERE SectionCode = :s AND COALESCE(FileNumber, '') = :last",
+                     {{"s", section},
+                      {"next", QString::number(number + 1)},
+                      {"now", ctx.now()},
+                      {"last", found.rows[0][0].toString()}}) > 0)
+            return {};
+    }
+    ctx.raise("The file-number counter of section '" + section +
+              "' kept changing; please try again.");
+}
+
+// Registers a file number to a patient: section ("MM", or "XM" for the exams
+// filed apart), file number, hospital number, last, first and middle name. A
+// number registered again takes the new holder's particulars.
+Result spRadio_FileNumUpdate(ProcedureContext& ctx, const Arguments& args) {
+    const QString number = args.trimmed(1);
+    if (number.isEmpty())
+        ctx.raise("A file number cannot be registered without a number.");
+    const QString hospNum = args.trimmed(2);
+    if (hospNum.isEmpty())
+        ctx.raise("The file number '" + number + "' cannot be registered without a patient.");
+    const QVariantMap values{{"number", number},
+                             {"section", emptyAsNull(args.trimmed(0))},
+                             {"hosp", hospNum},
+                             {"last", emptyAsNull(args.trimmed(3))},
+                             {"first", emptyAsNull(args.trimmed(4))},
+                             {"middle", emptyAsNull(args.trimmed(5))},
+                             {"now", ctx.now()}};
+    if (ctx.exec("UPDATE RADIOLOGY.tbMammoFileNum SET HospNum = :hosp, SectionID = :section, "
+                 "LastName = :last, FirstName = :first, MiddleName = :middle, UpdatedDate = :now "
+                 "WHERE FileNum = :number",
+                 values) > 0)
+        return {};
+    ctx.exec("INSERT INTO RADIOLOGY.tbMammoFileNum (FileNum, HospNum, SectionID, LastName, "
+             "FirstName, MiddleName, UpdatedDate) VALUES (:number, :hosp, :section, :last, "
+             ":first, :middle, :now)",
+             values);
+    return {};
+}
+
+// The file numbers registered to a patient, newest first (MammoNum).
+Result spRadio_GetMammoGram(ProcedureContext& ctx, const Arguments& args) {
+    return ctx.query("SELECT FileNum AS \"MammoNum\" FROM RADIOLOGY.tbMammoFileNum WHERE "
+                     "HospNum = :h ORDER BY UpdatedDate DESC, FileNum DESC",
+                     {{"h", args.trimmed(0)}});
+}
+
 } // namespace
 
 void addResultProcedures(ProcedureRegistry& registry) {
+    registry.add({"RADIOLOGY", "Sp_RadioFileNoSetup", {1, 2}, Sp_RadioFileNoSetup});
+    registry.add({"RADIOLOGY", "spRadio_FileNumUpdate", {6}, spRadio_FileNumUpdate});
+    registry.add(
+        {"RADIOLOGY", "spRadio_GetMammoGram", {1}, spRadio_GetMammoGram, Access::ReadsOnly});
     registry.add(
         {"RADIOLOGY", "spMammo_ResultMaster", {2}, spMammo_ResultMaster, Access::ReadsOnly});
     registry.add({"RADIOLOGY", "spMammo_ResultFile", {1}, spMammo_ResultFile, Access::ReadsOnly});

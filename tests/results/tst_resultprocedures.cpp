@@ -66,6 +66,9 @@ private slots:
     void releaseRefuses_data();
     void releaseRefuses();
     void worklistsLeadFromAPatientToAResult();
+    void fileNumberCounterAdvances_data();
+    void fileNumberCounterAdvances();
+    void fileNumbersAreRegistered();
 };
 
 void tst_ResultProcedures::loadRequestGivesWhatResultEntryShows() {
@@ -458,6 +461,75 @@ void tst_ResultProcedures::worklistsLeadFromAPatientToAResult() {
              (QStringList{"R2|03/02/2026 10:00|03/05/2026 09:00|MM99",
                           "R1|03/01/2026 09:05|03/02/2026 14:30|MAMMOGRAM BILATERAL"}));
     QVERIFY(connection.run("spMammo_ResultFile 'H2'").rows.isEmpty());
+}
+
+void tst_ResultProcedures::fileNumberCounterAdvances_data() {
+    QTest::addColumn<QString>("counter"); // "<none>": the section has no settings
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("advanced"); // the counter after two advances, or the refusal
+    QTest::newRow("a counter with a prefix") << "9"
+                                             << "9|MM-"
+                                             << "11";
+    QTest::newRow("no number given yet") << ""
+                                         << "|MM-"
+                                         << "2";
+    QTest::newRow("past 16 bits") << "40000"
+                                  << "40000|MM-"
+                                  << "40002";
+    QTest::newRow("no settings") << "<none>"
+                                 << "<no row>"
+                                 << "The section 'MM' has no file-number settings";
+    QTest::newRow("a counter that is no number")
+        << "X1"
+        << "X1|MM-"
+        << "The file-number counter 'X1' of section 'MM' is not a whole number";
+}
+
+void tst_ResultProcedures::fileNumberCounterAdvances() {
+    QFETCH(QString, counter);
+    QFETCH(QString, read);
+    QFETCH(QString, advanced);
+    TestDatabase db;
+    if (counter != "<none>")
+        db.load("INSERT INTO RADIOLOGY.tbRadioSetup (SectionCode, FileNumber, FileNoPrefix) "
+                "VALUES ('MM', '" +
+                counter + "', 'MM-')");
+    data::Connection connection(db.open());
+    const QStringList settings =
+        testsupport::rowTexts(connection.run("Radiology..Sp_RadioFileNoSetup 'MM'"));
+    QCOMPARE(settings.value(0, "<no row>"), read);
+    if (!advanced.front().isDigit()) {
+        const auto error = testsupport::caught<data::DbError>(
+            [&] { connection.run("Radiology..Sp_RadioFileNoSetup 'MM','1'"); });
+        QVERIFY(error);
+        QVERIFY2(error->description().contains(advanced), qPrintable(error->description()));
+        return;
+    }
+    connection.run("Radiology..Sp_RadioFileNoSetup 'MM','1'");
+    connection.run("Radiology..Sp_RadioFileNoSetup 'MM','1'");
+    QCOMPARE(testsupport::rowTexts(connection.run("Radiology..Sp_RadioFileNoSetup 'MM'")),
+             QStringList{advanced + "|MM-"});
+}
+
+// A number registered again takes the new holder; the patient's numbers are
+// found newest first.
+void tst_ResultProcedures::fileNumbersAreRegistered() {
+    TestDatabase db;
+    data::Connection connection(db.open());
+    connection.run("RADIOLOGY..spRadio_FileNumUpdate 'MM','MM-10','H1','SANTOS','ANA',''");
+    connection.run("RADIOLOGY..spRadio_FileNumUpdate 'XM','MM-10','H1','SANTOS','ANA','REYES'");
+    QCOMPARE(testsupport::rowTexts(connection.run(
+                 "SELECT FileNum, HospNum, SectionID, LastName, FirstName, MiddleName FROM "
+                 "RADIOLOGY..tbMammoFileNum")),
+             QStringList{"MM-10|H1|XM|SANTOS|ANA|REYES"});
+    QCOMPARE(testsupport::rowTexts(connection.run("Radiology..spRadio_GetMammoGram 'H1'")),
+             QStringList{"MM-10"});
+    QVERIFY(connection.run("Radiology..spRadio_GetMammoGram 'H2'").rows.isEmpty());
+    const auto error = testsupport::caught<data::DbError>(
+        [&] { connection.run("RADIOLOGY..spRadio_FileNumUpdate 'MM',' ','H1','A','B',''"); });
+    QVERIFY(error);
+    QVERIFY2(error->description().contains("cannot be registered without a number"),
+             qPrintable(error->description()));
 }
 
 QTEST_GUILESS_MAIN(tst_ResultProcedures)
