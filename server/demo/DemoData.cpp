@@ -890,6 +890,18 @@ private:
                              {"RequestNum", "IdNum", "HospNum", "RefNum", "ItemID", "Quantity",
                               "Amount", "DoctorID", "PatientType", "RoomID", "ChargeType", "UserID",
                               "RequestDate", "Status", "RadTech", "CancelDate", "CancelledBy"});
+        TableWriter results(m_db, "RADIOLOGY.tbMammoResult",
+                            {"RequestNum", "IdNum", "HospNum", "ItemID", "ResultDate", "DoctorID",
+                             "RadiologistID", "CoRadiologistID", "Interpretation", "DensityCode",
+                             "FindingsCode", "birad", "UserID", "Film1"});
+        TableWriter versions(m_db, "RADIOLOGY.tbMammoResultHistory",
+                             {"RequestNum", "Version", "HospNum", "IdNum", "PatientName",
+                              "Interpretation", "Exam", "FindingsCode", "birad", "ResultDate",
+                              "UserID", "RecordedAt"});
+        QHash<QString, const Person*> people;
+        for (const QList<Person>* list : {&m_patients, &m_walkIns})
+            for (const Person& person : *list)
+                people.insert(person.hospNum, &person);
         int requestNum = 0;
         for (const Slip& slip : m_slips) {
             const QString ref =
@@ -900,15 +912,66 @@ private:
                 const bool cancelled = slip.receipt.isEmpty() && m_rng.percent(12);
                 const bool done = !cancelled && slip.when.date() < m_today && m_rng.percent(55) &&
                                   line.chargeType == "D";
-                requests.add({QString("%1").arg(++requestNum, 8, 10, QChar('0')), line.idNum,
-                              line.hospNum, ref, line.item, "1.00", money(line.cents),
-                              textOrNull(line.doctor), line.patientType, textOrNull(line.room),
-                              line.chargeType, slip.user, stamp(slip.when), cancelled ? "R" : "N",
+                // Two in three of the exams done have been read; every
+                // fourth of those was revised once.
+                const QString number = QString("%1").arg(++requestNum, 8, 10, QChar('0'));
+                const bool read = done && requestNum % 3 != 0;
+                requests.add({number, line.idNum, line.hospNum, ref, line.item, "1.00",
+                              money(line.cents), textOrNull(line.doctor), line.patientType,
+                              textOrNull(line.room), line.chargeType, slip.user, stamp(slip.when),
+                              cancelled ? "R"
+                              : read    ? "Z"
+                                        : "N",
                               done ? QVariant(m_rng.percent(50) ? "10051" : "10052") : kNullText,
                               cancelled ? stamp(slip.when.addSecs(5400)) : kNullText,
                               cancelled ? QVariant("10031") : kNullText});
+                if (read)
+                    writeResult(results, versions, number, line, slip.when, requestNum,
+                                people.value(line.hospNum));
             }
         }
+    }
+
+    // The reading of a demonstration request: a standard wording, its
+    // category, two films; its first version, and a second for a revised one.
+    void writeResult(TableWriter& results, TableWriter& versions, const QString& number,
+                     const RequestLine& line, const QDateTime& requested, int n,
+                     const Person* person) {
+        struct Wording {
+            const char* text;
+            const char* birad;
+        };
+        static const Wording kWordings[] = {
+            {"Both breasts show scattered fibroglandular densities. No mass, architectural "
+             "distortion or suspicious calcification is seen.",
+             "B2"},
+            {"Scattered coarse calcifications of benign appearance are seen in both breasts.",
+             "B3"},
+            {"A circumscribed nodule with probably benign features is seen. A follow-up study in "
+             "six months is suggested.",
+             "B4"},
+        };
+        const Wording& last = kWordings[n % 3];
+        const QDateTime read = requested.addSecs(4 * 3600);
+        const QString radiologist = m_doctors[n % kRadiologists];
+        results.add({number, line.idNum, line.hospNum, line.item, stamp(read),
+                     textOrNull(line.doctor), radiologist, m_doctors[(n + 1) % kRadiologists],
+                     last.text, "2", "", last.birad, "10041", 2});
+        const QString name = person ? person->lastName + ", " + person->firstName : QString();
+        QString exam = line.item;
+        for (const Exam& e : kExams)
+            if (e.code == line.item)
+                exam = e.name;
+        const bool revised = n % 4 == 0;
+        int version = 0;
+        if (revised) {
+            const Wording& first = kWordings[(n + 1) % 3];
+            versions.add({number, ++version, line.hospNum, line.idNum, name, first.text, exam, "",
+                          first.birad, stamp(read), "10041", stamp(read)});
+        }
+        versions.add({number, ++version, line.hospNum, line.idNum, name, last.text, exam, "",
+                      last.birad, stamp(read), "10041",
+                      stamp(revised ? read.addSecs(3600) : read)});
     }
 
     void setCounters() {

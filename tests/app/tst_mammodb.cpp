@@ -59,7 +59,9 @@ void tst_MammoDb::demoDataIsDeterministicAndRich() {
         "select IDNum, HospNum, RoomID, MedicareType from PATIENT_DATA..tbPatient order by IDNum",
         "select LastName, FirstName from PATIENT_DATA..tbMaster order by HospNum",
         "select OtherRevenueID, RateA, RateG from Build_file..tbCoOtherRevenue order by "
-        "OtherRevenueID"};
+        "OtherRevenueID",
+        "select RequestNum, birad, Interpretation from RADIOLOGY..tbMammoResult order by "
+        "RequestNum"};
     for (const QString& probe : probes) {
         const ToolRun a = runTool({"sql", first.target(), probe, "--csv"});
         const ToolRun b = runTool({"sql", second.target(), probe, "--csv"});
@@ -80,6 +82,10 @@ void tst_MammoDb::demoDataIsDeterministicAndRich() {
         {"select count(*) [n] from BUILD_FILE..tbcoMarkup", 1},
         {"select count(*) [n] from PASSWORD..tbPasswordRights where RightCode = 'A'", 1},
         {"select count(*) [n] from PATIENT_DATA..tbPatient where MedicareType = 'OT'", 1},
+        // Requests read and waiting, results revised.
+        {"select count(*) [n] from RADIOLOGY..tbMammoMaster where Status = 'Z'", 20},
+        {"select count(*) [n] from RADIOLOGY..tbMammoMaster where Status = 'N'", 20},
+        {"select count(*) [n] from RADIOLOGY..tbMammoResultHistory where Version = 2", 5},
     };
     for (const auto& [query, minimum] : atLeast) {
         const ToolRun r = runTool({"sql", first.target(), query, "--csv"});
