@@ -14,6 +14,35 @@ namespace server {
 
 namespace {
 
+// A column of a row to write and its value.
+using ColumnValues = QList<std::pair<QString, QVariant>>;
+
+// Writes the row of TABLE whose KEY column holds KEY_VALUE: changes its
+// COLUMNS when it exists, else makes it with them and with CREATED (the
+// columns a new row takes besides). Each column is named once for both.
+void writeRow(ProcedureContext& ctx, const QString& table, const QString& key,
+              const QVariant& keyValue, const ColumnValues& columns,
+              const ColumnValues& created = {}) {
+    QVariantMap values{{"key", keyValue}};
+    QStringList set, names{key}, places{":key"};
+    for (const ColumnValues* list : {&columns, &created}) {
+        for (const auto& [column, value] : *list) {
+            const QString place = QString("v%1").arg(values.size());
+            values.insert(place, value);
+            if (list == &columns)
+                set << column + " = :" + place;
+            names << column;
+            places << ":" + place;
+        }
+    }
+    if (ctx.exec("UPDATE " + table + " SET " + set.join(", ") + " WHERE " + key + " = :key",
+                 values) > 0)
+        return;
+    ctx.exec("INSERT INTO " + table + " (" + names.join(", ") + ") VALUES (" + places.join(", ") +
+                 ")",
+             values);
+}
+
 // An exam line of the section still waiting for its result; the partial
 // index of waiting lines holds exactly these.
 const char* const kWaiting = "r.Status = 'N' AND r.ChargeType = 'D'";
@@ -123,28 +152,17 @@ Result spMammo_ResultSave(ProcedureContext& ctx, const Arguments& args) {
     const QString birad = args.trimmed(13);
     if (!isBirad(birad))
         ctx.raise("The assessment code '" + birad + "' is not one of B1 to B7.");
-    const QVariantMap values{{"r", request},
-                             {"id", emptyAsNull(args.trimmed(1))},
-                             {"hosp", emptyAsNull(args.trimmed(2))},
-                             {"item", emptyAsNull(args.trimmed(5))},
-                             {"when", clientDateTime(ctx, args.text(3), "result date")},
-                             {"doctor", emptyAsNull(args.trimmed(6))},
-                             {"radiologist", emptyAsNull(args.trimmed(10))},
-                             {"co", emptyAsNull(args.trimmed(11))},
-                             {"text", args.text(8)},
-                             {"birad", birad},
-                             {"user", emptyAsNull(args.trimmed(9))}};
-    const int updated = ctx.exec(
-        "UPDATE RADIOLOGY.tbMammoResult SET IdNum = :id, HospNum = :hosp, ItemID = :item, "
-        "ResultDate = :when, DoctorID = :doctor, RadiologistID = :radiologist, CoRadiologistID "
-        "= :co, Interpretation = :text, birad = :birad, UserID = :user WHERE RequestNum = :r",
-        values);
-    if (updated == 0)
-        ctx.exec("INSERT INTO RADIOLOGY.tbMammoResult (RequestNum, IdNum, HospNum, ItemID, "
-                 "ResultDate, DoctorID, RadiologistID, CoRadiologistID, Interpretation, birad, "
-                 "UserID) VALUES (:r, :id, :hosp, :item, :when, :doctor, :radiologist, :co, "
-                 ":text, :birad, :user)",
-                 values);
+    writeRow(ctx, "RADIOLOGY.tbMammoResult", "RequestNum", request,
+             {{"IdNum", emptyAsNull(args.trimmed(1))},
+              {"HospNum", emptyAsNull(args.trimmed(2))},
+              {"ItemID", emptyAsNull(args.trimmed(5))},
+              {"ResultDate", clientDateTime(ctx, args.text(3), "result date")},
+              {"DoctorID", emptyAsNull(args.trimmed(6))},
+              {"RadiologistID", emptyAsNull(args.trimmed(10))},
+              {"CoRadiologistID", emptyAsNull(args.trimmed(11))},
+              {"Interpretation", args.text(8)},
+              {"birad", birad},
+              {"UserID", emptyAsNull(args.trimmed(9))}});
     ctx.exec("UPDATE RADIOLOGY.tbMammoMaster SET Status = 'Z' WHERE RequestNum = :r",
              {{"r", request}});
     return {};
@@ -391,8 +409,7 @@ Result spRadio_UpdateFilmsUsed(ProcedureContext& ctx, const Arguments& args) {
         {{"r", request}});
     if (master.rows.isEmpty())
         ctx.raise("The request '" + request + "' does not exist.");
-    QVariantMap values{{"r", request}};
-    QStringList films;
+    ColumnValues films;
     for (int i = 1; i <= 7; ++i) {
         const double count = args.number(i + 1);
         if (count != std::floor(count) || count < 0 || count > 32767)
@@ -400,22 +417,11 @@ Result spRadio_UpdateFilmsUsed(ProcedureContext& ctx, const Arguments& args) {
                               "32767.")
                           .arg(i)
                           .arg(args.trimmed(i + 1)));
-        values.insert(QString("film%1").arg(i), int(count));
-        films << QString("Film%1").arg(i);
+        films.append({QString("Film%1").arg(i), int(count)});
     }
-    QStringList set;
-    for (const QString& film : films)
-        set << film + " = :" + film.toLower();
-    if (ctx.exec("UPDATE RADIOLOGY.tbMammoResult SET " + set.join(", ") + " WHERE RequestNum = :r",
-                 values) > 0)
-        return {};
-    values.insert("id", master.rows[0][0]);
-    values.insert("hosp", master.rows[0][1]);
-    values.insert("item", master.rows[0][2]);
-    ctx.exec("INSERT INTO RADIOLOGY.tbMammoResult (RequestNum, IdNum, HospNum, ItemID, " +
-                 films.join(", ") +
-                 ") VALUES (:r, :id, :hosp, :item, :" + films.join(", :").toLower() + ")",
-             values);
+    const Row& found = master.rows[0];
+    writeRow(ctx, "RADIOLOGY.tbMammoResult", "RequestNum", request, films,
+             {{"IdNum", found[0]}, {"HospNum", found[1]}, {"ItemID", found[2]}});
     return {};
 }
 
@@ -459,25 +465,15 @@ QString releaseFlag(ProcedureContext& ctx, const Arguments& args, int i, const Q
 Result spRadio_UpdateFilmsReleased(ProcedureContext& ctx, const Arguments& args) {
     const QString request = args.trimmed(1);
     requireRequest(ctx, request);
-    const QVariantMap values{{"r", request},
-                             {"section", args.trimmed(0)},
-                             {"when", workstationDateTime(ctx, args.text(2), "release time")},
-                             {"by", emptyAsNull(args.trimmed(3))},
-                             {"receiver", emptyAsNull(args.trimmed(4))},
-                             {"film", releaseFlag(ctx, args, 5, "film only")},
-                             {"result", releaseFlag(ctx, args, 6, "result only")},
-                             {"both", releaseFlag(ctx, args, 7, "film and result")},
-                             {"now", ctx.now()}};
-    if (ctx.exec("UPDATE RADIOLOGY.tbMammoFilmRelease SET SectionID = :section, FilmsReleased = "
-                 ":when, ReleasedBy = :by, FilmsReceivedBy = :receiver, FilmOnly = :film, "
-                 "ResultOnly = :result, FilmResult = :both, RecordedAt = :now WHERE RequestNum = "
-                 ":r",
-                 values) > 0)
-        return {};
-    ctx.exec("INSERT INTO RADIOLOGY.tbMammoFilmRelease (RequestNum, SectionID, FilmsReleased, "
-             "ReleasedBy, FilmsReceivedBy, FilmOnly, ResultOnly, FilmResult, RecordedAt) VALUES "
-             "(:r, :section, :when, :by, :receiver, :film, :result, :both, :now)",
-             values);
+    writeRow(ctx, "RADIOLOGY.tbMammoFilmRelease", "RequestNum", request,
+             {{"SectionID", args.trimmed(0)},
+              {"FilmsReleased", workstationDateTime(ctx, args.text(2), "release time")},
+              {"ReleasedBy", emptyAsNull(args.trimmed(3))},
+              {"FilmsReceivedBy", emptyAsNull(args.trimmed(4))},
+              {"FilmOnly", releaseFlag(ctx, args, 5, "film only")},
+              {"ResultOnly", releaseFlag(ctx, args, 6, "result only")},
+              {"FilmResult", releaseFlag(ctx, args, 7, "film and result")},
+              {"RecordedAt", ctx.now()}});
     return {};
 }
 
@@ -600,22 +596,13 @@ Result spRadio_FileNumUpdate(ProcedureContext& ctx, const Arguments& args) {
     const QString hospNum = args.trimmed(2);
     if (hospNum.isEmpty())
         ctx.raise("The file number '" + number + "' cannot be registered without a patient.");
-    const QVariantMap values{{"number", number},
-                             {"section", emptyAsNull(args.trimmed(0))},
-                             {"hosp", hospNum},
-                             {"last", emptyAsNull(args.trimmed(3))},
-                             {"first", emptyAsNull(args.trimmed(4))},
-                             {"middle", emptyAsNull(args.trimmed(5))},
-                             {"now", ctx.now()}};
-    if (ctx.exec("UPDATE RADIOLOGY.tbMammoFileNum SET HospNum = :hosp, SectionID = :section, "
-                 "LastName = :last, FirstName = :first, MiddleName = :middle, UpdatedDate = :now "
-                 "WHERE FileNum = :number",
-                 values) > 0)
-        return {};
-    ctx.exec("INSERT INTO RADIOLOGY.tbMammoFileNum (FileNum, HospNum, SectionID, LastName, "
-             "FirstName, MiddleName, UpdatedDate) VALUES (:number, :hosp, :section, :last, "
-             ":first, :middle, :now)",
-             values);
+    writeRow(ctx, "RADIOLOGY.tbMammoFileNum", "FileNum", number,
+             {{"HospNum", hospNum},
+              {"SectionID", emptyAsNull(args.trimmed(0))},
+              {"LastName", emptyAsNull(args.trimmed(3))},
+              {"FirstName", emptyAsNull(args.trimmed(4))},
+              {"MiddleName", emptyAsNull(args.trimmed(5))},
+              {"UpdatedDate", ctx.now()}});
     return {};
 }
 

@@ -40,6 +40,17 @@ QString history(const QString& request, const QString& text, const QString& bira
            "','MAMMOGRAM BILATERAL', NULL, '" + birad + "','03/02/2026 14:30:00', '10041'";
 }
 
+// The description of the error COMMAND is refused with; "<not refused>"
+// when it runs.
+QString refusal(data::Connection& connection, const QString& command) {
+    const auto error = testsupport::caught<data::DbError>([&] { connection.run(command); });
+    return error ? error->description() : QString("<not refused>");
+}
+
+int rowsOf(data::Connection& connection, const QString& table) {
+    return connection.run("SELECT COUNT(*) FROM " + table).rows[0][0].toInt();
+}
+
 } // namespace
 
 class tst_ResultProcedures : public QObject {
@@ -149,13 +160,10 @@ void tst_ResultProcedures::resultSaveRefuses() {
     TestDatabase db;
     db.load(kFixture);
     data::Connection connection(db.open());
-    const auto error = testsupport::caught<data::DbError>([&] { connection.run(command); });
-    QVERIFY(error);
-    QVERIFY2(error->description().contains(message), qPrintable(error->description()));
-    QCOMPARE(connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoResult").rows[0][0].toInt(), 0);
-    QCOMPARE(
-        connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoResultHistory").rows[0][0].toInt(),
-        0);
+    const QString refused = refusal(connection, command);
+    QVERIFY2(refused.contains(message), qPrintable(refused));
+    QCOMPARE(rowsOf(connection, "RADIOLOGY..tbMammoResult"), 0);
+    QCOMPARE(rowsOf(connection, "RADIOLOGY..tbMammoResultHistory"), 0);
     QCOMPARE(connection.run("SELECT Status FROM RADIOLOGY..tbMammoMaster WHERE RequestNum = 'R1'")
                  .rows[0][0]
                  .toString(),
@@ -255,10 +263,8 @@ void tst_ResultProcedures::updateRefuses() {
     db.load(kFixture);
     data::Connection connection(db.open());
     connection.run(resultSave("R1", "B3"));
-    const auto error = testsupport::caught<data::DbError>(
-        [&] { connection.run("spMammo_ResultUpdate " + values); });
-    QVERIFY(error);
-    QVERIFY2(error->description().contains(message), qPrintable(error->description()));
+    const QString refused = refusal(connection, "spMammo_ResultUpdate " + values);
+    QVERIFY2(refused.contains(message), qPrintable(refused));
     QCOMPARE(testsupport::rowTexts(connection.run(
                  "SELECT RequestNum, Interpretation, birad FROM RADIOLOGY..tbMammoResult")),
              QStringList{"R1|No suspicious mass.|B3"});
@@ -323,11 +329,9 @@ void tst_ResultProcedures::filmsUsedRefuses() {
     TestDatabase db;
     db.load(kFixture);
     data::Connection connection(db.open());
-    const auto error = testsupport::caught<data::DbError>(
-        [&] { connection.run("RADIOLOGY..spRadio_UpdateFilmsUsed " + values); });
-    QVERIFY(error);
-    QVERIFY2(error->description().contains(message), qPrintable(error->description()));
-    QCOMPARE(connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoResult").rows[0][0].toInt(), 0);
+    const QString refused = refusal(connection, "RADIOLOGY..spRadio_UpdateFilmsUsed " + values);
+    QVERIFY2(refused.contains(message), qPrintable(refused));
+    QCOMPARE(rowsOf(connection, "RADIOLOGY..tbMammoResult"), 0);
 }
 
 void tst_ResultProcedures::technologistsAreFoundByCodeOrName_data() {
@@ -388,8 +392,7 @@ void tst_ResultProcedures::releaseIsRecordedAndLoaded() {
     QCOMPARE(testsupport::rowTexts(loaded, {"FilmOnly", "FilmResult"}), QStringList{"0|1"});
     QCOMPARE(loaded.rows[0][loaded.columnIndex("FilmsReleased")].toDateTime(),
              QDateTime(QDate(2026, 3, 5), QTime(16, 0)));
-    QCOMPARE(
-        connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoFilmRelease").rows[0][0].toInt(), 1);
+    QCOMPARE(rowsOf(connection, "RADIOLOGY..tbMammoFilmRelease"), 1);
 }
 
 void tst_ResultProcedures::releaseRefuses_data() {
@@ -412,12 +415,9 @@ void tst_ResultProcedures::releaseRefuses() {
     TestDatabase db;
     db.load(kFixture);
     data::Connection connection(db.open());
-    const auto error = testsupport::caught<data::DbError>(
-        [&] { connection.run("RADIOLOGY..spRadio_UpdateFilmsReleased " + values); });
-    QVERIFY(error);
-    QVERIFY2(error->description().contains(message), qPrintable(error->description()));
-    QCOMPARE(
-        connection.run("SELECT COUNT(*) FROM RADIOLOGY..tbMammoFilmRelease").rows[0][0].toInt(), 0);
+    const QString refused = refusal(connection, "RADIOLOGY..spRadio_UpdateFilmsReleased " + values);
+    QVERIFY2(refused.contains(message), qPrintable(refused));
+    QCOMPARE(rowsOf(connection, "RADIOLOGY..tbMammoFilmRelease"), 0);
 }
 
 // The result inquiry's lists: patients who have a result (the master
@@ -449,11 +449,8 @@ void tst_ResultProcedures::worklistsLeadFromAPatientToAResult() {
     QCOMPARE(testsupport::rowTexts(connection.run("spMammo_ResultMaster '0', 'OP1'")),
              QStringList{"H1|SANTOS|ANA|"});
     QVERIFY(connection.run("spMammo_ResultMaster '0', 'OP9'").rows.isEmpty());
-    const auto error = testsupport::caught<data::DbError>(
-        [&] { connection.run("spMammo_ResultMaster '2', 'SANTOS'"); });
-    QVERIFY(error);
-    QVERIFY2(error->description().contains("The search kind '2' is not known"),
-             qPrintable(error->description()));
+    const QString refused = refusal(connection, "spMammo_ResultMaster '2', 'SANTOS'");
+    QVERIFY2(refused.contains("The search kind '2' is not known"), qPrintable(refused));
 
     const server::Result file = connection.run("spMammo_ResultFile 'H1'");
     QCOMPARE(file.columns, (QStringList{"RequestNum", "Request Date", "Result Date", "Exam"}));
@@ -499,10 +496,8 @@ void tst_ResultProcedures::fileNumberCounterAdvances() {
         testsupport::rowTexts(connection.run("Radiology..Sp_RadioFileNoSetup 'MM'"));
     QCOMPARE(settings.value(0, "<no row>"), read);
     if (!advanced.front().isDigit()) {
-        const auto error = testsupport::caught<data::DbError>(
-            [&] { connection.run("Radiology..Sp_RadioFileNoSetup 'MM','1'"); });
-        QVERIFY(error);
-        QVERIFY2(error->description().contains(advanced), qPrintable(error->description()));
+        const QString refused = refusal(connection, "Radiology..Sp_RadioFileNoSetup 'MM','1'");
+        QVERIFY2(refused.contains(advanced), qPrintable(refused));
         return;
     }
     connection.run("Radiology..Sp_RadioFileNoSetup 'MM','1'");
@@ -525,11 +520,9 @@ void tst_ResultProcedures::fileNumbersAreRegistered() {
     QCOMPARE(testsupport::rowTexts(connection.run("Radiology..spRadio_GetMammoGram 'H1'")),
              QStringList{"MM-10"});
     QVERIFY(connection.run("Radiology..spRadio_GetMammoGram 'H2'").rows.isEmpty());
-    const auto error = testsupport::caught<data::DbError>(
-        [&] { connection.run("RADIOLOGY..spRadio_FileNumUpdate 'MM',' ','H1','A','B',''"); });
-    QVERIFY(error);
-    QVERIFY2(error->description().contains("cannot be registered without a number"),
-             qPrintable(error->description()));
+    const QString refused =
+        refusal(connection, "RADIOLOGY..spRadio_FileNumUpdate 'MM',' ','H1','A','B',''");
+    QVERIFY2(refused.contains("cannot be registered without a number"), qPrintable(refused));
 }
 
 QTEST_GUILESS_MAIN(tst_ResultProcedures)
