@@ -143,8 +143,9 @@ Result spGlobal_CashExams(ProcedureContext& ctx, const Arguments& args) {
 Result spGlobal_OutMaster(ProcedureContext& ctx, const Arguments& args) {
     const QString type = args.trimmed(0);
     const QVariantMap id{{"id", args.trimmed(1)}};
-    if (type == "O")
-        return ctx.query(
+    if (type == "O") {
+        // A visit number, or a hospital number for the patient's latest visit.
+        const QString visit =
             "SELECT m.LastName, m.FirstName, m.MiddleName, m.CivilStatus, m.Sex, m.BirthDate, "
             "o.Age, m.HouseStreet, m.Barangay, t.Town, t.Province, o.IDNum AS IdNum, "
             "o.HospNum, 'OPD' AS RoomID, o.AdmDate, o.DoctorID1 AS DoctorID, "
@@ -152,9 +153,13 @@ Result spGlobal_OutMaster(ProcedureContext& ctx, const Arguments& args) {
             "FROM PATIENT_DATA.tbOutPatient o "
             "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum "
             "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = m.ZipCode "
-            "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = o.DoctorID1 "
-            "WHERE o.IDNum = :id",
-            id);
+            "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = o.DoctorID1 ";
+        Result byVisit = ctx.query(visit + "WHERE o.IDNum = :id", id);
+        if (!byVisit.rows.isEmpty())
+            return byVisit;
+        return ctx.query(
+            visit + "WHERE o.HospNum = :id ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT 1", id);
+    }
     if (type == "C")
         return ctx.query(
             "SELECT c.LastName, c.FirstName, c.MiddleName, c.CivilStatus, c.Sex, c.BirthDate, "
@@ -191,10 +196,20 @@ void addChargeProcedures(ProcedureRegistry& registry) {
     registry.add({"RADIOLOGY", "spMammo_SaveRequest", {10}, spMammo_SaveRequest});
     registry.add({"RADIOLOGY", "spGlobal_SaveCharges", {13}, spGlobal_SaveCharges});
     registry.add({"RADIOLOGY", "spGlobal_CashUpdate", {4}, spGlobal_CashUpdate});
+    // Result entry marks a slip item as read under the billing database's name.
+    registry.add({"BILLING", "spGlobal_CashUpdate", {4}, spGlobal_CashUpdate});
     registry.add({"RADIOLOGY", "spGlobal_CashExams", {2}, spGlobal_CashExams, Access::ReadsOnly});
     registry.add({"RADIOLOGY", "spGlobal_OutMaster", {2}, spGlobal_OutMaster, Access::ReadsOnly});
-    registry.add({"CLINICAL_AREA", "sp_Cancer_SearchInPatient", {1}, sp_Cancer_SearchInPatient, Access::ReadsOnly});
-    registry.add({"CLINICAL_AREA", "sp_Cancer_searchoutpatient", {1}, sp_Cancer_searchoutpatient, Access::ReadsOnly});
+    registry.add({"CLINICAL_AREA",
+                  "sp_Cancer_SearchInPatient",
+                  {1},
+                  sp_Cancer_SearchInPatient,
+                  Access::ReadsOnly});
+    registry.add({"CLINICAL_AREA",
+                  "sp_Cancer_searchoutpatient",
+                  {1},
+                  sp_Cancer_searchoutpatient,
+                  Access::ReadsOnly});
 }
 
 } // namespace server

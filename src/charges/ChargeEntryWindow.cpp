@@ -1,6 +1,7 @@
 #include "src/charges/ChargeEntryWindow.h"
 
 #include "src/controls/FlexGrid.h"
+#include "src/controls/PatientParticulars.h"
 #include "src/data/Connection.h"
 #include "src/data/DbError.h"
 #include "src/data/SessionValues.h"
@@ -39,8 +40,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     b->setAutoDefault(false);
     return b;
 }
-
-const QStringList kCivilStatus{"Child", "Single", "Married", "Widow(er)", "Separated", "Divorced"};
 
 } // namespace
 
@@ -103,7 +102,7 @@ QWidget* ChargeEntryWindow::buildHeader(const Design& design) {
 
     cmbCivilStatus = new QComboBox(header);
     cmbCivilStatus->setObjectName("cmbCivilStatus");
-    cmbCivilStatus->addItems(kCivilStatus);
+    cmbCivilStatus->addItems(controls::civilStatusNames());
     cmbCivilStatus->setCurrentIndex(-1);
     cmbCivilStatus->setEnabled(false);
     cmbSex = new QComboBox(header);
@@ -464,22 +463,14 @@ bool ChargeEntryWindow::feeLookup(int row, QString text) {
 // ---- header and doctor ------------------------------------------------
 
 void ChargeEntryWindow::fillFromAdmission(const data::AdmissionInfo& a) {
-    const data::PatientInfo& p = a.Patient;
-    txtSname->setText(p.LastName);
-    txtFname->setText(p.FirstName);
-    txtMname->setText(p.MiddleName);
-    setCivilStatus(int(leadingNumber(p.CivilStatus)));
-    setSex(p.Sex);
-    txtBirth->setText(p.BirthDate.isValid() ? p.BirthDate.toString("MM/dd/yyyy") : QString());
-    txtAge->setText(p.Age);
-    txtAddress->setText(admissionAddress(p.Address));
-    txtAdmNo->setText(a.Idnumber);
-    txtHospNo->setText(a.HospitalNumber);
-    txtRoomNo->setText(a.Room.Room);
-    txtAdmDate->setText(a.AdmissionDate.isValid() ? a.AdmissionDate.toString("MM/dd/yyyy")
-                                                  : QString());
+    patientBoxes().show(controls::admissionParticulars(a));
     txtDoctorID->setText(a.AttendingDoctor1.ResultCode);
     txtDoctor->setText(a.AttendingDoctor1.FirstName + " " + a.AttendingDoctor1.LastName);
+}
+
+controls::PatientBoxes ChargeEntryWindow::patientBoxes() const {
+    return {txtSname, txtFname,   txtMname, cmbCivilStatus, cmbSex,    txtBirth,
+            txtAge,   txtAddress, txtAdmNo, txtHospNo,      txtRoomNo, txtAdmDate};
 }
 
 void ChargeEntryWindow::setCivilStatus(int index) {
@@ -491,11 +482,9 @@ void ChargeEntryWindow::setSex(const QString& code) {
 }
 
 void ChargeEntryWindow::clearHeader() {
-    for (QLineEdit* box : {txtSname, txtFname, txtMname, txtBirth, txtAge, txtAddress, txtAdmNo,
-                           txtHospNo, txtAdmDate, txtRoomNo, txtDoctorID, txtDoctor})
-        box->clear();
-    cmbCivilStatus->setCurrentIndex(-1);
-    cmbSex->setCurrentIndex(-1);
+    patientBoxes().clear();
+    txtDoctorID->clear();
+    txtDoctor->clear();
     m_roomClass.clear();
 }
 

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace controls {
 class FlexGrid;
+struct PatientBoxes;
 }
 
 namespace charges {
@@ -76,6 +77,7 @@ protected:
     void appendLine();
     // Fills the header from an admission found by the patient search.
     void fillFromAdmission(const data::AdmissionInfo& admission);
+    controls::PatientBoxes patientBoxes() const;
     void setCivilStatus(int index);
     void setSex(const QString& code);
     void clearHeader();

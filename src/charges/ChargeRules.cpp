@@ -74,24 +74,6 @@ QString markedUpAmount(const QString& price, double percent) {
     return money(p + p * percent / 100.0);
 }
 
-QString admissionAddress(const data::PatientAddress& a) {
-    QString line;
-    if (!a.HouseStreet.isEmpty())
-        line += a.HouseStreet + ", ";
-    if (!a.Barangay.isEmpty())
-        line += a.Barangay + ", ";
-    return line + a.Town + ", " + a.Province;
-}
-
-QString outpatientAddress(const QString& house, const QString& barangay, const QString& town,
-                          const QString& province) {
-    QString line;
-    for (const QString& part : {house, barangay, town})
-        if (!part.isEmpty())
-            line += part + ", ";
-    return line + province;
-}
-
 namespace {
 
 // The integer digits a charge column holds (NUMERIC(12,2)).

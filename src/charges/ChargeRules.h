@@ -39,14 +39,6 @@ bool isAdmissionNumber(const QString& id);
 QString lineAmount(const QString& quantity, const QString& price);
 QString markedUpAmount(const QString& price, double percent);
 
-// The address line of an admitted patient: house and barangay each followed
-// by ", " when given, then town, ", " and province.
-QString admissionAddress(const data::PatientAddress& address);
-// The address line of an outpatient record: house, barangay and town each
-// followed by ", " when given, then the province.
-QString outpatientAddress(const QString& house, const QString& barangay, const QString& town,
-                          const QString& province);
-
 // Why a filled exam line cannot be saved, found before anything is written
 // or a slip number is drawn. A line whose amount counts 0 asks for its
 // quantity; a quantity (when given) and an amount must be numbers that the

@@ -1,6 +1,7 @@
 #include "src/charges/frmOutpatient.h"
 
 #include "src/controls/FlexGrid.h"
+#include "src/controls/PatientParticulars.h"
 #include "src/data/Connection.h"
 #include "src/data/StoredProcs.h"
 #include "src/ui/Guard.h"
@@ -71,21 +72,7 @@ void frmOutpatient::loadOutpatientRecord() {
     if (r.eof())
         return;
     const auto text = [&r](const char* name) { return r[name].text(); };
-    txtSname->setText(text("LastName"));
-    txtFname->setText(text("FirstName"));
-    txtMname->setText(text("MiddleName"));
-    setCivilStatus(r["CivilStatus"].isNull() ? 1 : int(leadingNumber(text("CivilStatus"))));
-    setSex(text("Sex"));
-    const QDateTime born = r["BirthDate"].dateTime();
-    txtBirth->setText(born.isValid() ? born.toString("MM/dd/yyyy") : QString());
-    txtAge->setText(text("Age"));
-    txtAddress->setText(outpatientAddress(text("HouseStreet"), text("Barangay"), text("Town"),
-                                          text("Province")));
-    txtAdmNo->setText(text("IdNum"));
-    txtHospNo->setText(text("HospNum"));
-    txtRoomNo->setText(text("RoomID"));
-    const QDateTime admitted = r["AdmDate"].dateTime();
-    txtAdmDate->setText(admitted.isValid() ? admitted.toString("MM/dd/yyyy") : QString());
+    patientBoxes().show(controls::outpatientParticulars(r));
     txtDoctorID->setText(text("DoctorID"));
     txtDoctor->setText(text("DRFirstName") + " " + text("DRLastName"));
     m_account = text("AccountNum");

@@ -8,6 +8,7 @@
 #include "src/controls/frmCashPatients.h"
 #include "src/reports/frmReceivableSearch.h"
 #include "src/results/frmMammoIntrepretation.h"
+#include "src/results/frmResultEntry.h"
 #include "src/shell/MainMenu.h"
 #include "src/shell/Routes.h"
 #include "src/shell/frmMain.h"
@@ -74,14 +75,17 @@ void openReceivableEntry(frmMain& main, const MenuItem&) {
     search.exec();
 }
 
-// Result entry starts from the request it is for. Until its window is
-// installed, a chosen request gets the message every missing screen gets.
-void openResultEntry(frmMain& main, const MenuItem& item) {
+// Result entry starts from the request it is for. There is one result entry
+// window: a request chosen while it is open is loaded into it, in place of
+// the one it showed.
+void openResultEntry(frmMain& main, const MenuItem&) {
     tracking::frmRequestList requests(&main);
     requests.exec();
     if (!requests.Valid())
         return;
-    main.statusBar()->showMessage(notInstalledMessage(item.command), 8000);
+    QWidget* window = main.openOnce(
+        "frmResultEntry", [] { return new results::frmResultEntry; }, true);
+    static_cast<results::frmResultEntry*>(window)->openRequest(requests.ResultCode());
 }
 
 // The interpretation templates, to keep them; with no result window open an

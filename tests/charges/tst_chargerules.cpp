@@ -1,4 +1,5 @@
 #include "src/charges/ChargeRules.h"
+#include "src/controls/PatientParticulars.h"
 
 #include <QtTest>
 
@@ -227,13 +228,13 @@ private slots:
     }
 
     void addressLines() {
-        QCOMPARE(admissionAddress({"12 RIZAL ST", "SAN ROQUE", "MARIKINA", "METRO MANILA"}),
+        QCOMPARE(controls::admissionAddress({"12 RIZAL ST", "SAN ROQUE", "MARIKINA", "METRO MANILA"}),
                  QString("12 RIZAL ST, SAN ROQUE, MARIKINA, METRO MANILA"));
-        QCOMPARE(admissionAddress({"", "", "MARIKINA", "METRO MANILA"}),
+        QCOMPARE(controls::admissionAddress({"", "", "MARIKINA", "METRO MANILA"}),
                  QString("MARIKINA, METRO MANILA"));
-        QCOMPARE(outpatientAddress("", "SAN ROQUE", "", "METRO MANILA"),
+        QCOMPARE(controls::outpatientAddress("", "SAN ROQUE", "", "METRO MANILA"),
                  QString("SAN ROQUE, METRO MANILA"));
-        QCOMPARE(outpatientAddress("", "", "", ""), QString());
+        QCOMPARE(controls::outpatientAddress("", "", "", ""), QString());
     }
 
     void admissionNumbersAreNumeric() {
