@@ -6,3 +6,7 @@ mammo_add_db_test(tst_resultprocedures SOURCES results/tst_resultprocedures.cpp
 # The interpretation templates: their procedures and window.
 mammo_add_db_test(tst_templates SOURCES results/tst_templates.cpp
   DEPENDS mammo_test_support mammo_results)
+
+# Result entry and result viewing with its versions, driven offscreen.
+mammo_add_db_test(tst_resultentry SOURCES results/tst_resultentry.cpp
+  DEPENDS mammo_test_support mammo_results)

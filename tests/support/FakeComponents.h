@@ -94,7 +94,14 @@ public:
     const data::DoctorInfo& DoctorRecord() const override { return m_doctor; }
     const data::OtherRevenueInfo& OtherRevenueRecord() const override { return m_item; }
     const data::AddressInfo& AddressRecord() const override { return m_address; }
-    bool FileNumFound(const QString&) override { return false; }
+    // Finds the number among `fileNumbers`, as the registered file numbers.
+    bool FileNumFound(const QString& number) override {
+        fileNumbersLookedUp << number;
+        if (!fileNumbers.contains(number))
+            return false;
+        m_file = fileNumbers.value(number);
+        return true;
+    }
     const data::FileNumInfo& FileNum() const override { return m_file; }
 
     void addDoctor(const data::DoctorInfo& d) { doctors.insert(d.ResultCode, d); }
@@ -108,6 +115,8 @@ public:
     QMap<QString, data::OtherRevenueInfo> items;
     QMap<QString, data::AddressInfo> addresses;
     QMap<int, QString> pickedOnEmpty;
+    QMap<QString, data::FileNumInfo> fileNumbers;
+    QStringList fileNumbersLookedUp;
     std::function<void(const QString& text, int kind)> onSearch;
     QList<QPair<QString, int>> searches;
 
