@@ -10,3 +10,7 @@ mammo_add_db_test(tst_templates SOURCES results/tst_templates.cpp
 # Result entry and result viewing with its versions, driven offscreen.
 mammo_add_db_test(tst_resultentry SOURCES results/tst_resultentry.cpp
   DEPENDS mammo_test_support mammo_results)
+
+# The file-number box of result entry.
+mammo_add_db_test(tst_filenumbers SOURCES results/tst_filenumbers.cpp
+  DEPENDS mammo_test_support mammo_results)
