@@ -23,6 +23,8 @@ namespace resultwindows {
 inline const char* const kFixture =
     "INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName) VALUES "
     "('D001', 'REYES', 'JOSE');\n"
+    "INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName) VALUES "
+    "('R01', 'CRUZ', 'MARIA');\n"
     "INSERT INTO BUILD_FILE.tbCoOtherRevenue (OtherRevenueID, OtherRevenue, RevenueID, SectionID) "
     "VALUES ('MM01', 'MAMMOGRAM BILATERAL', 'MM', 'M');\n"
     "INSERT INTO BUILD_FILE.tbCoOtherRevenue (OtherRevenueID, OtherRevenue, RevenueID, SectionID) "

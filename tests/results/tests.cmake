@@ -14,3 +14,7 @@ mammo_add_db_test(tst_resultentry SOURCES results/tst_resultentry.cpp
 # The file-number box of result entry.
 mammo_add_db_test(tst_filenumbers SOURCES results/tst_filenumbers.cpp
   DEPENDS mammo_test_support mammo_results)
+
+# Result viewing: the stored result, its revision and its versions.
+mammo_add_db_test(tst_resultviewing SOURCES results/tst_resultviewing.cpp
+  DEPENDS mammo_test_support mammo_results mammo_controls)
