@@ -214,9 +214,9 @@ private slots:
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
-    // Result entry starts from the list of waiting requests; until its window
-    // is installed, a chosen request gets the missing screen's message and
-    // closing the list gets nothing.
+    // Result entry starts from the list of waiting requests: a chosen request
+    // opens the one result entry window, a request chosen while it is open is
+    // loaded into it, and closing the list opens nothing.
     void resultEntryStartsFromTheRequestList() {
         ChargeSession s;
         s.db.load("INSERT INTO RADIOLOGY.tbMammoMaster (RequestNum, IdNum, HospNum, RefNum, "
@@ -225,6 +225,13 @@ private slots:
         ui::MsgBoxRecorder messages;
         shell::frmMain main;
         main.show();
+        const auto resultWindows = [&main] {
+            QList<QWidget*> open;
+            for (QMdiSubWindow* frame : main.mdiArea()->subWindowList())
+                if (frame->widget() && frame->widget()->objectName() == "frmResultEntry")
+                    open << frame->widget();
+            return open;
+        };
         QString caption;
         testsupport::whenModalOpens([&](QWidget* list) {
             caption = list->windowTitle();
@@ -232,14 +239,16 @@ private slots:
         });
         main.runCommand("resultEntry");
         QCOMPARE(caption, QString("List of Requests"));
-        QCOMPARE(main.statusBar()->currentMessage(), QString());
+        QVERIFY(resultWindows().isEmpty());
 
-        testsupport::whenModalOpens([](QWidget* list) { selectFirstRow(list, ""); });
-        main.runCommand("resultEntry");
-        QCOMPARE(main.statusBar()->currentMessage(),
-                 QString("The Result Entry screens are not installed in this version of the "
-                         "program."));
-        QVERIFY(messages.texts().isEmpty());
+        for (int chosen = 0; chosen < 2; ++chosen) {
+            testsupport::whenModalOpens([](QWidget* list) { selectFirstRow(list, ""); });
+            main.runCommand("resultEntry");
+            QCOMPARE(resultWindows().size(), 1);
+            QCOMPARE(resultWindows().first()->property("strRequestnumber").toString(),
+                     QString("R1"));
+        }
+        QCOMPARE(main.statusBar()->currentMessage(), QString());
     }
 
     void receivableEntryNeedsThePasswordAndTheRight() {
