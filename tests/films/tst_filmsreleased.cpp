@@ -2,6 +2,7 @@
 #include "src/films/ReleaseTime.h"
 #include "src/films/frmFilmsReleased.h"
 #include "src/ui/MsgBox.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ResultText.h"
 #include "tests/support/SessionFixture.h"
 
@@ -142,6 +143,7 @@ private slots:
     void aRecordedReleaseKeepsItsTime();
     void savesTheReleaseWithTheUserLoggedIn_data();
     void savesTheReleaseWithTheUserLoggedIn();
+    void picture();
 };
 
 void tst_FilmsReleased::opensOnTheRecordedRelease_data() {
@@ -266,6 +268,16 @@ void tst_FilmsReleased::savesTheReleaseWithTheUserLoggedIn() {
     QCOMPARE(recordedRelease(session, "R1"),
              QStringList{storedTime(when) + "|E001|" + receiver + "|" + stored});
     QVERIFY(!open.window.isVisible());
+}
+
+// A recorded release as the clerk sees it, saved for review.
+void tst_FilmsReleased::picture() {
+    TestDatabase db;
+    db.load(kFixture);
+    testsupport::SessionFixture session(db);
+    OpenWindow open("R2");
+    QVERIFY(QTest::qWaitForWindowExposed(&open.window));
+    QVERIFY(QFileInfo::exists(testsupport::savePicture(&open.window, "frmFilmsReleased")));
 }
 
 QTEST_MAIN(tst_FilmsReleased)

@@ -152,6 +152,7 @@ private slots:
     void technologistSearchFillsCodeAndName_data();
     void technologistSearchFillsCodeAndName();
     void searchThatFindsNothingKeepsTheList();
+    void pictures();
 };
 
 void tst_FilmsUsed::opensOnTheRequestOfTheResultWindow_data() {
@@ -500,6 +501,22 @@ void tst_FilmsUsed::searchThatFindsNothingKeepsTheList() {
     QVERIFY(search.Valid());
     QCOMPARE(search.Code(), QString("10051"));
     QCOMPARE(search.Name(), QString("DIAZ, LEA"));
+}
+
+// Both windows as a technologist sees them, saved for review.
+void tst_FilmsUsed::pictures() {
+    TestDatabase db;
+    db.load(kFixture);
+    testsupport::SessionFixture session(db);
+    OpenWindow open("R2");
+    QVERIFY(QTest::qWaitForWindowExposed(&open.window));
+    QTest::keyClick(open.p.count, Qt::Key_Down);
+    QTest::keyClicks(open.p.count, "2");
+    QVERIFY(QFileInfo::exists(testsupport::savePicture(&open.window, "frmFilmsUsedEntry")));
+    frmSearchRadTech search;
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    QVERIFY(QFileInfo::exists(testsupport::savePicture(&search, "frmSearchRadTech")));
 }
 
 QTEST_MAIN(tst_FilmsUsed)
