@@ -6,6 +6,8 @@
 #include "src/charges/frmReceivableEntry.h"
 #include "src/controls/clsOutpatientSearch.h"
 #include "src/controls/frmCashPatients.h"
+#include "src/films/frmFilmsReleased.h"
+#include "src/films/frmFilmsUsedEntry.h"
 #include "src/reports/frmReceivableSearch.h"
 #include "src/results/frmMammoIntrepretation.h"
 #include "src/results/frmResultEntry.h"
@@ -95,10 +97,24 @@ void openInterpretationTemplates(frmMain& main, const MenuItem&) {
     templates.exec();
 }
 
+// The result windows open the films windows through these.
+void installFilmsOpeners() {
+    results::ResultWindow::setFilmsUsedOpener([](QWidget* parent, const QString&) {
+        films::frmFilmsUsedEntry window(parent);
+        window.exec();
+    });
+    results::ResultWindow::setFilmsReleasedOpener([](QWidget* parent, const QString& request) {
+        films::frmFilmsReleased window(parent);
+        window.setRequestNum(request);
+        window.exec();
+    });
+}
+
 } // namespace
 
 void registerScreenRoutes() {
     charges::installWalkInOpener();
+    installFilmsOpeners();
     registerRoute("inpatient", openInpatientEntry);
     registerRoute("charge", openOutpatientCharge);
     registerRoute("cash", openPaidRequest);
