@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <memory>
+
 namespace resultwindows {
 
 // Doctors; two exams (MM05 of the section "H" whose results carry file
@@ -94,6 +96,21 @@ inline QStringList sent(const testsupport::SessionFixture& session, const QStrin
             }
     return out;
 }
+
+// A result window of kind WINDOW open on REQUEST over the fixture (and
+// MORE statements), with its desk.
+template <typename Window> struct OpenResultWindow {
+    explicit OpenResultWindow(const QString& request, const QString& more = QString()) {
+        db.load(more.isEmpty() ? QString(kFixture) : QString(kFixture) + ";\n" + more);
+        desk = std::make_unique<Desk>(db);
+        window.openRequest(request);
+        window.show();
+    }
+
+    testsupport::TestDatabase db;
+    std::unique_ptr<Desk> desk;
+    Window window;
+};
 
 template <typename T> T* part(QWidget& window, const char* name) {
     T* found = window.findChild<T*>(name);

@@ -75,11 +75,9 @@ void tst_FileNumbers::newOffersTheNextNumber() {
     QFETCH(QString, counter);
     QFETCH(QString, prefix);
     QFETCH(QString, offered);
-    TestDatabase db;
-    db.load(QString(kFixture) + ";\n" + setUp(counter, prefix));
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R1");
+    OpenResultWindow<frmResultEntry> open("R1", setUp(counter, prefix));
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     const Box b = box(window);
     QVERIFY(b.newButton->isEnabled() && b.save->isEnabled());
     desk.session.clearCommands();
@@ -127,11 +125,9 @@ void tst_FileNumbers::withoutSettingsNewAsks() {
 }
 
 void tst_FileNumbers::saveRegistersAndAdvancesEachTime() {
-    TestDatabase db;
-    db.load(QString(kFixture) + ";\n" + setUp("0", ""));
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R1");
+    OpenResultWindow<frmResultEntry> open("R1", setUp("0", ""));
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     const Box b = box(window);
     b.number->setText("A-77 ");
     desk.session.clearCommands();
@@ -151,11 +147,9 @@ void tst_FileNumbers::saveRegistersAndAdvancesEachTime() {
 }
 
 void tst_FileNumbers::anEmptyBoxRegistersNothing() {
-    TestDatabase db;
-    db.load(QString(kFixture) + ";\n" + setUp("4", ""));
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R1");
+    OpenResultWindow<frmResultEntry> open("R1", setUp("4", ""));
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     desk.session.clearCommands();
     box(window).save->click();
     QCOMPARE(desk.messages.texts(), QStringList{"No file number found!"});

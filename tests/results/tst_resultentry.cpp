@@ -63,12 +63,9 @@ private slots:
 };
 
 void tst_ResultEntry::loadsAWalkInAsACashPatient() {
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R1");
-    window.show();
+    OpenResultWindow<frmResultEntry> open("R1");
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     QCOMPARE(desk.session.commands().mid(0, 2),
              (QStringList{"spMammo_LoadRequest 'R1'", "spGlobal_OutMaster 'C','T0001'"}));
     QCOMPARE(part<QLineEdit>(window, "txtSname")->text(), QString("SANTOS"));
@@ -94,11 +91,9 @@ void tst_ResultEntry::loadsAWalkInAsACashPatient() {
 }
 
 void tst_ResultEntry::loadsAnInpatientThroughThePatientSearch() {
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R2");
+    OpenResultWindow<frmResultEntry> open("R2");
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     QCOMPARE(desk.patients.searched, QStringList{"2600001"});
     QCOMPARE(part<QLineEdit>(window, "txtSname")->text(), QString("GARCIA"));
     QCOMPARE(part<QComboBox>(window, "cmbCivilStatus")->currentText(), QString("Widow(er)"));
@@ -112,11 +107,8 @@ void tst_ResultEntry::loadsAnInpatientThroughThePatientSearch() {
 
 // One request's data never stays under another's number.
 void tst_ResultEntry::anotherRequestReplacesTheWholeWindow() {
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R1");
+    OpenResultWindow<frmResultEntry> open("R1");
+    frmResultEntry& window = open.window;
     readyToSave(window, "Typed for R1.");
     category(window, 3)->setChecked(true);
     window.openRequest("R3");
@@ -145,12 +137,9 @@ void tst_ResultEntry::savesTheTickedCategory() {
     QFETCH(int, ticked);
     QFETCH(bool, includeFindings);
     QFETCH(QString, birad);
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R1");
-    window.show();
+    OpenResultWindow<frmResultEntry> open("R1");
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     readyToSave(window);
     QTest::mouseClick(category(window, ticked), Qt::LeftButton);
     if (!includeFindings) {
@@ -177,12 +166,9 @@ void tst_ResultEntry::savesTheTickedCategory() {
 }
 
 void tst_ResultEntry::aSecondCategoryIsRefused() {
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R1");
-    window.show();
+    OpenResultWindow<frmResultEntry> open("R1");
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     QTest::mouseClick(category(window, 2), Qt::LeftButton);
     QTest::mouseClick(category(window, 3), Qt::LeftButton);
     QCOMPARE(desk.messages.texts(), QStringList{"Choose only One"});
@@ -228,12 +214,9 @@ void tst_ResultEntry::checksStopTheSaveInOrder() {
     QFETCH(int, icon);
     QFETCH(QString, title);
     QFETCH(QString, focused);
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R1");
-    window.show();
+    OpenResultWindow<frmResultEntry> open("R1");
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     QVERIFY(QTest::qWaitForWindowActive(&window));
     category(window, 1)->setChecked(tick);
     part<QLineEdit>(window, "txtRadiologistID")->setText(radiologist);
@@ -257,12 +240,9 @@ void tst_ResultEntry::checksStopTheSaveInOrder() {
 // Typed or pasted, an apostrophe arrives as a back-quote in the result and
 // in its first version.
 void tst_ResultEntry::apostrophesBecomeBackQuotes() {
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R1");
-    window.show();
+    OpenResultWindow<frmResultEntry> open("R1");
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     readyToSave(window, QString());
     auto* box = part<results::InterpretationBox>(window, "rtfInterpretation");
     box->setFocus();
@@ -285,12 +265,9 @@ void tst_ResultEntry::apostrophesBecomeBackQuotes() {
 // The result, its version and the billing mark go together: a refused
 // history leaves no result and the request waiting, and the window open.
 void tst_ResultEntry::aFailingHistoryLeavesNoResult() {
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultEntry window;
-    window.openRequest("R1");
-    window.show();
+    OpenResultWindow<frmResultEntry> open("R1");
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     readyToSave(window);
     category(window, 4)->setChecked(true);
     desk.session.refuse(
@@ -386,13 +363,10 @@ void tst_ResultEntry::doctorLookUps() {
     QFETCH(QString, name);
     QFETCH(QString, focused);
     QFETCH(QString, message);
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
+    OpenResultWindow<frmResultEntry> open("R3");
+    Desk& desk = *open.desk;
+    frmResultEntry& window = open.window;
     desk.codes.pickedOnEmpty.insert(data::ICodeSearch::Doctor, "D001");
-    frmResultEntry window;
-    window.openRequest("R3");
-    window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* code = part<QLineEdit>(window, qPrintable("txt" + row + "ID"));
     code->setText(typed);

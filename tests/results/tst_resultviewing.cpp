@@ -44,12 +44,8 @@ private slots:
 };
 
 void tst_ResultViewing::opensTheStoredResult() {
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultViewing window;
-    window.openRequest("R4");
-    window.show();
+    OpenResultWindow<frmResultViewing> open("R4");
+    frmResultViewing& window = open.window;
     QCOMPARE(results::currentResultWindow(), &window);
     QCOMPARE(part<QLineEdit>(window, "txtSname")->text(), QString("SANTOS"));
     QCOMPARE(part<QLineEdit>(window, "txtRadiologist")->text(), QString("CRUZ MARIA"));
@@ -81,12 +77,9 @@ void tst_ResultViewing::aRevisionKeepsAVersionOnlyWhenSomethingChanged() {
     QFETCH(int, category);
     QFETCH(QString, text);
     QFETCH(bool, versioned);
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultViewing window;
-    window.openRequest("R4");
-    window.show();
+    OpenResultWindow<frmResultViewing> open("R4");
+    Desk& desk = *open.desk;
+    frmResultViewing& window = open.window;
     resultwindows::category(window, 2)->setChecked(false);
     resultwindows::category(window, category)->setChecked(true);
     part<results::InterpretationBox>(window, "rtfInterpretation")->setPlainText(text);
@@ -118,12 +111,9 @@ void tst_ResultViewing::findingsIncludedOrNot_data() {
 void tst_ResultViewing::findingsIncludedOrNot() {
     QFETCH(bool, included);
     QFETCH(QString, findings);
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultViewing window;
-    window.openRequest("R4");
-    window.show();
+    OpenResultWindow<frmResultViewing> open("R4");
+    Desk& desk = *open.desk;
+    frmResultViewing& window = open.window;
     category(window, 2)->setChecked(false);
     category(window, 6)->setChecked(true);
     part<QCheckBox>(window, "chkIncludeFindings")->setChecked(included);
@@ -135,12 +125,9 @@ void tst_ResultViewing::findingsIncludedOrNot() {
 }
 
 void tst_ResultViewing::anEmptyRadiologistStopsBeforeAnything() {
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultViewing window;
-    window.openRequest("R4");
-    window.show();
+    OpenResultWindow<frmResultViewing> open("R4");
+    Desk& desk = *open.desk;
+    frmResultViewing& window = open.window;
     part<QLineEdit>(window, "txtRadiologistID")->clear();
     category(window, 2)->setChecked(false);
     category(window, 5)->setChecked(true);
@@ -158,12 +145,9 @@ void tst_ResultViewing::anEmptyRadiologistStopsBeforeAnything() {
 // The version and the revision go together: a refused update leaves no
 // version either.
 void tst_ResultViewing::aFailingUpdateKeepsNoVersion() {
-    TestDatabase db;
-    db.load(kFixture);
-    Desk desk(db);
-    frmResultViewing window;
-    window.openRequest("R4");
-    window.show();
+    OpenResultWindow<frmResultViewing> open("R4");
+    Desk& desk = *open.desk;
+    frmResultViewing& window = open.window;
     part<results::InterpretationBox>(window, "rtfInterpretation")->setPlainText("Revised.");
     desk.session.refuse(
         [](const QString& command) { return command.startsWith("spMammo_ResultUpdate"); });
