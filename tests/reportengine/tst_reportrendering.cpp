@@ -11,6 +11,7 @@ using reportengine::PageModel;
 using reportengine::Report;
 using reportengine::ReportError;
 using testsupport::caught;
+using testsupport::openWithRows;
 using testsupport::reportXml;
 using testsupport::rows;
 
@@ -36,19 +37,6 @@ const char* const kLongReport = R"(
 <pageFooter height="14">
   <field x="0" y="0" w="200" h="14">"Page " &amp; {!PageNumber} &amp; " of " &amp; {!PageCount}</field>
 </pageFooter>)";
-
-// A report of its own lines, run on rows given by the test.
-std::shared_ptr<Report> openWithRows(const testsupport::ReportFolder& folder, const QString& body,
-                                     const QHash<QString, server::Result>& results) {
-    auto report = Report::open(folder.write("r.rpt", reportXml(body)));
-    report->setQueryRunner([results](const QString& text, const QString&) {
-        for (auto it = results.begin(); it != results.end(); ++it)
-            if (text.contains(it.key()))
-                return it.value();
-        return server::Result{};
-    });
-    return report;
-}
 
 } // namespace
 
