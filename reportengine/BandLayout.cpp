@@ -55,6 +55,12 @@ QList<BandPiece> linesOf(const ItemDef& item, const QString& text) {
     const QStringList lines = flow.lines(text, item.rect.width());
     const qreal lineHeight = flow.lineHeight();
     const qreal block = lineHeight * qreal(lines.size());
+    if (lines.size() == 1 && block <= item.rect.height()) {
+        // One line that fits prints as a text of its box does.
+        PageElement whole = elementOf(item, lines.first());
+        whole.style.wrap = false;
+        return {BandPiece{whole, item.rect.top(), item.rect.bottom(), true}};
+    }
     qreal y = item.rect.top();
     if (block < item.rect.height()) {
         if (item.style.alignment & Qt::AlignVCenter)

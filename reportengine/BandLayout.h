@@ -34,7 +34,8 @@ struct BandLayout {
 
 // Lays a band's items out. A growing text or field runs into lines within its
 // width (TextFlow), one piece per line, from the top of its box (or placed in
-// it as `valign` says while the lines take less than its height); the box grows
+// it as `valign` says while the lines take less than its height; one line that
+// fits prints as a fixed text of the same box would); the box grows
 // by what the lines need beyond its height, and every item whose top is at or
 // below the box's bottom moves down by as much, and so does the band's bottom.
 // `textOf` gives a text item's or a field's printed text; an empty field

@@ -35,9 +35,10 @@ QStringList printedLines(const PageModel& model, qreal x, qreal width) {
             if (e.kind == PageElement::Text && qAbs(e.rect.left() - kMargin - x) < 0.01 &&
                 qAbs(e.rect.width() - width) < 0.01)
                 found << &e;
-        std::stable_sort(found.begin(), found.end(), [](const PageElement* a, const PageElement* b) {
-            return a->rect.top() < b->rect.top();
-        });
+        std::stable_sort(found.begin(), found.end(),
+                         [](const PageElement* a, const PageElement* b) {
+                             return a->rect.top() < b->rect.top();
+                         });
         for (const PageElement* e : found)
             lines << e->text;
     }
@@ -53,8 +54,9 @@ QStringList wordsOf(const QString& text) {
 void expectLinesWithin(const QStringList& lines, const FontStyle& font, qreal width) {
     const TextFlow flow(font);
     for (const QString& line : lines)
-        QVERIFY2(flow.width(line) <= width + 0.01,
-                 qPrintable(QString("'%1' needs %2 of %3").arg(line).arg(flow.width(line)).arg(width)));
+        QVERIFY2(
+            flow.width(line) <= width + 0.01,
+            qPrintable(QString("'%1' needs %2 of %3").arg(line).arg(flow.width(line)).arg(width)));
 }
 
 // A page header, a page footer that counts the pages, and a detail whose text
@@ -123,20 +125,18 @@ void tst_ReportGrowingText::linesBreakBetweenWords_data() {
     QTest::addColumn<int>("letters"); // the box's width in letters
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("words kept whole")
-        << "the quick brown fox jumps over" << 10
-        << QStringList{"the quick", "brown fox", "jumps over"};
+    QTest::newRow("words kept whole") << "the quick brown fox jumps over" << 10
+                                      << QStringList{"the quick", "brown fox", "jumps over"};
     QTest::newRow("a word of exactly the width fits")
         << "abcde abcde" << 5 << QStringList{"abcde", "abcde"};
     QTest::newRow("a word longer than the width is broken at the width")
         << "ab abcdefghijklmnop cd" << 7 << QStringList{"ab", "abcdefg", "hijklmn", "op cd"};
     QTest::newRow("line breaks CR LF, LF and CR")
-        << "one two\r\nthree\nfour\rfive" << 20
-        << QStringList{"one two", "three", "four", "five"};
+        << "one two\r\nthree\nfour\rfive" << 20 << QStringList{"one two", "three", "four", "five"};
     QTest::newRow("a break inside a paragraph and at its end")
         << "first line of it\nsecond" << 10 << QStringList{"first line", "of it", "second"};
-    QTest::newRow("blank lines kept, those at the end dropped")
-        << "a\n\nb\r\n\r\n  \n" << 10 << QStringList{"a", "", "b"};
+    QTest::newRow("blank lines kept, those at the end dropped") << "a\n\nb\r\n\r\n  \n"
+                                                                << 10 << QStringList{"a", "", "b"};
     QTest::newRow("blanks at a break dropped, the indent kept")
         << "  indented   words here" << 10 << QStringList{"  indented", "words here"};
     QTest::newRow("blanks between words kept") << "a   b" << 10 << QStringList{"a   b"};
@@ -163,17 +163,18 @@ void tst_ReportGrowingText::aGrowingFieldGrowsItsBandAndMovesWhatIsBelowIt() {
     const qreal lineHeight = flow.lineHeight();
     const qreal width = flow.width(u"xxxxxxxxxx") + 0.5; // ten letters
     testsupport::ReportFolder folder;
-    const auto report = openWithRows(folder, QString(R"(
+    const auto report = openWithRows(
+        folder,
+        QString(R"(
 <queries><query name="q" columns="code text">SELECT code, text FROM RADIOLOGY..tbLines</query></queries>
 <detail height="20">
   <field x="0" y="0" w="40" h="20" valign="middle">{code}</field>
   <field x="50" y="0" w="%1" h="20" font="Monospace" size="10" valign="middle" grow="true">{text}</field>
   <line x1="0" y1="20" x2="300" y2="20"/>
 </detail>)")
-                                                 .arg(width),
-                                     {{"tbLines", rows({"code", "text"}, {{"A", "short"},
-                                                                          {"B", "one two three four"},
-                                                                          {"C", "end"}})}});
+            .arg(width),
+        {{"tbLines",
+          rows({"code", "text"}, {{"A", "short"}, {"B", "one two three four"}, {"C", "end"}})}});
     const PageModel model = report->render();
     QCOMPARE(model.pageCount(), 1);
     QCOMPARE(model.pages[0].texts(),
@@ -186,8 +187,9 @@ void tst_ReportGrowingText::aGrowingFieldGrowsItsBandAndMovesWhatIsBelowIt() {
         else
             rules << e.segment.y1() - kMargin;
     }
-    // One line stands in its box as valign says; two lines grow the band beyond its 20 points.
-    QCOMPARE(at["short"].top(), (20 - lineHeight) / 2);
+    // One line stands in its box as a fixed text does; two lines grow the band beyond its 20
+    // points.
+    QCOMPARE(at["short"], QRectF(50, 0, width, 20));
     QCOMPARE(at["B"].top(), 20.0);
     QCOMPARE(at["one two"].top(), 20.0);
     QCOMPARE(at["three four"].top(), 20 + lineHeight);
@@ -232,8 +234,9 @@ void tst_ReportGrowingText::growingTextGoesOnBelowTheNextPagesHeader() {
     expectLinesWithin(lines, monospace(), 200);
     // The closing line of the band follows the text on the last page.
     const reportengine::Page& last = model.pages.last();
-    const auto rule = std::find_if(last.elements.begin(), last.elements.end(),
-                                   [](const PageElement& e) { return e.kind == PageElement::Line; });
+    const auto rule =
+        std::find_if(last.elements.begin(), last.elements.end(),
+                     [](const PageElement& e) { return e.kind == PageElement::Line; });
     QVERIFY(rule != last.elements.end());
     qreal lastLineBottom = 0;
     for (const PageElement& e : last.elements)
@@ -260,8 +263,7 @@ void tst_ReportGrowingText::aMegabyteOfTextPrintsEveryWord() {
         QCOMPARE(lines.join(QString()), text);
     }
     expectLinesWithin(lines.mid(0, 2000), monospace(), 200);
-    QCOMPARE(model.pages.last().texts().last(),
-             QString("Page %1 of %1").arg(model.pageCount()));
+    QCOMPARE(model.pages.last().texts().last(), QString("Page %1 of %1").arg(model.pageCount()));
 }
 
 void tst_ReportGrowingText::theChargeSlipWrapsItsDescriptions() {
@@ -276,6 +278,10 @@ void tst_ReportGrowingText::theChargeSlipWrapsItsDescriptions() {
     });
     const PageModel model = report->render();
     QCOMPARE(model.pageCount(), 1);
+    const QString review = QString(MAMMO_REVIEW_DIR) + "/chargeslip-wrapped.png";
+    QDir().mkpath(MAMMO_REVIEW_DIR);
+    reportengine::PagePainter::pageImage(model, 0).save(review);
+    qInfo("The slip for review: %s", qPrintable(review));
     const reportengine::Page& page = model.pages[0];
     // The description's box: where the header's DESCRIPTION stands.
     const auto heading = std::find_if(page.elements.begin(), page.elements.end(),
