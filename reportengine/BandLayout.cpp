@@ -111,8 +111,10 @@ BandLayout layOutBand(const BandDef& band, const std::function<QString(const Ite
         if (item->kind == ItemDef::Field && text.isEmpty())
             continue;
         const qreal shift = shiftAt(topOf(*item));
+        const qsizetype drawOrder = item - band.items.constData();
         if (!item->grow) {
             layout.pieces << pieceOf(elementOf(*item, text), shift);
+            layout.pieces.last().drawOrder = drawOrder;
             continue;
         }
         const QList<BandPiece> lines = linesOf(*item, text);
@@ -122,6 +124,7 @@ BandLayout layOutBand(const BandDef& band, const std::function<QString(const Ite
         for (const BandPiece& line : lines) {
             BandPiece piece = pieceOf(line.element, shift);
             piece.lineOfGrowingText = true;
+            piece.drawOrder = drawOrder;
             layout.pieces << piece;
         }
     }
@@ -129,6 +132,17 @@ BandLayout layOutBand(const BandDef& band, const std::function<QString(const Ite
     std::stable_sort(layout.pieces.begin(), layout.pieces.end(),
                      [](const BandPiece& a, const BandPiece& b) { return a.top < b.top; });
     return layout;
+}
+
+QList<const BandPiece*> BandLayout::drawn(qsizetype from, qsizetype to) const {
+    QList<const BandPiece*> out;
+    out.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i)
+        out << &pieces[i];
+    std::stable_sort(out.begin(), out.end(), [](const BandPiece* a, const BandPiece* b) {
+        return a->drawOrder < b->drawOrder;
+    });
+    return out;
 }
 
 qsizetype BandLayout::lastBreakWithin(qsizetype from, qreal offset, qreal room) const {

@@ -16,12 +16,16 @@ struct BandPiece {
     qreal top = 0;
     qreal bottom = 0;
     bool lineOfGrowingText = false; // a page may end right above it
+    qsizetype drawOrder = 0;        // its item's place in the band: a later item covers an earlier
 };
 
 // A band laid out for one row: its pieces by their top, and its height.
 struct BandLayout {
     QList<BandPiece> pieces;
     qreal height = 0;
+
+    // Pieces [from, to) in the order they are drawn.
+    QList<const BandPiece*> drawn(qsizetype from, qsizetype to) const;
 
     // The last piece from `from` on (not `from` itself) above which a page may
     // end so that what comes before it takes no more than `room` below

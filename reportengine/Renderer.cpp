@@ -259,8 +259,8 @@ private:
     void emitPieces(const BandLayout& layout, qsizetype from, qsizetype to, qreal offset) {
         const QPointF origin(m_def.margins.left(), m_y - offset);
         Page& page = m_model.pages.last();
-        for (qsizetype i = from; i < to; ++i) {
-            PageElement e = layout.pieces[i].element;
+        for (const BandPiece* piece : layout.drawn(from, to)) {
+            PageElement e = piece->element;
             e.rect.translate(origin);
             e.segment.translate(origin);
             page.elements << e;

@@ -50,6 +50,7 @@ private slots:
     void aQueryThatLacksADeclaredColumnIsRefused();
     void aBandAtTheFootOfAPageMovesToTheNext();
     void paintsWhatThePageHolds();
+    void laterItemsAreDrawnOverEarlierOnes();
 };
 
 void tst_ReportRendering::longDetailBreaksOverPagesWithTheHeaderRepeated() {
@@ -215,6 +216,24 @@ void tst_ReportRendering::paintsWhatThePageHolds() {
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
+}
+
+// The order of the file, not the height on the band, says what covers what.
+void tst_ReportRendering::laterItemsAreDrawnOverEarlierOnes() {
+    testsupport::ReportFolder folder;
+    const auto report = openWithRows(folder, R"(
+<queries><query name="q" columns="text">SELECT text FROM RADIOLOGY..tbText</query></queries>
+<detail height="40">
+  <field x="0" y="20" w="100" h="14" grow="true">{text}</field>
+  <text x="0" y="10" w="100" h="14">LOWER</text>
+  <box x="0" y="5" w="100" h="30" fill="#eeeeee"/>
+</detail>)",
+                                     {{"tbText", rows({"text"}, {{"GROWN"}})}});
+    const PageModel model = report->render();
+    QStringList drawn;
+    for (const PageElement& e : model.pages[0].elements)
+        drawn << (e.kind == PageElement::Box ? QString("box") : e.text);
+    QCOMPARE(drawn, (QStringList{"GROWN", "LOWER", "box"}));
 }
 
 QTEST_MAIN(tst_ReportRendering)
