@@ -62,6 +62,14 @@ void DefinitionCheck::run() {
         for (const ItemDef& item : band->items)
             if (item.kind == ItemDef::Field)
                 checkReferences(item.expression, item.line);
+    // Growing text pushes what follows down the page; these bands keep their place and height.
+    for (const BandDef* band : {&m_def.reportHeader, &m_def.pageHeader, &m_def.pageFooter})
+        for (const ItemDef& item : band->items)
+            if (item.grow)
+                fail("growing text (grow=\"true\") stands in the detail, a group header or "
+                     "footer or the report footer; the report header, page header and page "
+                     "footer keep their height",
+                     item.line);
 
     // With every name known: what each expression amounts to when it is evaluated.
     for (const FormulaDef& f : m_def.formulas)

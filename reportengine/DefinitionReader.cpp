@@ -377,7 +377,7 @@ private:
         const QString name = m_xml.name().toString();
         const QStringList box{"x", "y", "w", "h"};
         const QStringList style{"font",  "size",   "bold", "italic", "underline",
-                                "align", "valign", "wrap", "color"};
+                                "align", "valign", "wrap", "grow",   "color"};
         auto readRect = [&] {
             item.rect = QRectF(length("x"), length("y"), length("w"), length("h"));
             if (item.rect.width() <= 0 || item.rect.height() <= 0)
@@ -387,6 +387,7 @@ private:
             item.style.font = readFont("", m_def.defaultFont, false);
             item.style.color = color("color", Qt::black);
             item.style.wrap = flag("wrap");
+            item.grow = flag("grow");
             Qt::Alignment h = Qt::AlignLeft;
             const QString a = attr("align").trimmed().toLower();
             if (a == "center")

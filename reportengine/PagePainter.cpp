@@ -1,5 +1,6 @@
 #include "reportengine/PagePainter.h"
 
+#include "reportengine/PrintFont.h"
 #include "reportengine/ReportError.h"
 
 #include <QFile>
@@ -12,17 +13,6 @@ namespace reportengine {
 
 namespace {
 
-QFont fontFor(const FontStyle& style, qreal dpi, QPaintDevice* device) {
-    QFont font(style.family);
-    // The painter is scaled to points, so the font is sized in points at 72 dpi
-    // of the device's own resolution.
-    font.setPointSizeF(style.size * 72.0 / (device ? device->logicalDpiY() : dpi));
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    font.setUnderline(style.underline);
-    return font;
-}
-
 void paintElements(QPainter& painter, const Page& page, qreal dpi) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -31,7 +21,7 @@ void paintElements(QPainter& painter, const Page& page, qreal dpi) {
     for (const PageElement& e : page.elements) {
         switch (e.kind) {
         case PageElement::Text: {
-            painter.setFont(fontFor(e.style.font, dpi, painter.device()));
+            painter.setFont(printFont(e.style.font, *painter.device()));
             painter.setPen(e.style.color);
             QTextOption option(e.style.alignment);
             option.setWrapMode(e.style.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);

@@ -1,5 +1,6 @@
 #include "reportengine/Renderer.h"
 
+#include "reportengine/BandLayout.h"
 #include "reportengine/Expression.h"
 #include "reportengine/ReportError.h"
 #include "reportengine/ValueFormat.h"
@@ -7,6 +8,8 @@
 namespace reportengine {
 
 namespace {
+
+const qreal kSlack = 0.01; // points: lengths read from a file need not add up exactly
 
 class Layout final : public EvaluationContext {
 public:
@@ -195,55 +198,73 @@ private:
         }
     }
 
-    // A body band: on the next page when it does not fit under what this page holds.
+    bool pageIsEmpty() const { return m_y <= m_pageBodyTop + kSlack; }
+
+    BandLayout layOut(const BandDef& band) const {
+        return layOutBand(band, [this](const ItemDef& item) {
+            return item.kind == ItemDef::Field
+                       ? formatValue(evaluate(item.expression, item.line), item.format)
+                       : item.text;
+        });
+    }
+
+    // A body band, below what this page holds. A band that does not fit starts
+    // the next page; one with growing text fills this page first, up to a line
+    // of its text, and goes on below the next page's header, as often as it
+    // takes. On an empty page a band taller than the page is printed up to its
+    // first such line (or whole when it has none), so every page moves on.
     void place(const BandDef& band, int outlineLevel = -1, const QString& outlineText = {}) {
         if (!band.present)
             return;
-        if (m_y + band.height > m_bodyBottom + 0.01 && m_y > m_pageBodyTop + 0.01) {
+        BandLayout layout = layOut(band);
+        if (layout.height > room() + kSlack && !pageIsEmpty() &&
+            layout.lastBreakWithin(0, 0, room()) < 0) {
             finishPage();
             startPage(false);
+            layout = layOut(band); // on its own page, e.g. for {!PageNumber}
         }
         if (outlineLevel >= 0)
             m_model.outline << OutlineEntry{outlineLevel, outlineText,
                                             int(m_model.pages.size()) - 1};
-        emitBand(band);
+        qsizetype from = 0;
+        qreal offset = 0;
+        while (layout.height - offset > room() + kSlack) {
+            qsizetype cut = layout.lastBreakWithin(from, offset, room());
+            if (cut < 0)
+                cut = layout.firstBreak(from);
+            if (cut < 0)
+                break;
+            emitPieces(layout, from, cut, offset);
+            finishPage();
+            startPage(false);
+            from = cut;
+            offset = layout.pieces[cut].top;
+        }
+        emitPieces(layout, from, layout.pieces.size(), offset);
+        m_y += layout.height - offset;
     }
 
+    qreal room() const { return m_bodyBottom - m_y; }
+
+    // A band that stands where it is put, whole.
     void emitBand(const BandDef& band) {
         if (!band.present)
             return;
-        const QPointF origin(m_def.margins.left(), m_y);
+        const BandLayout layout = layOut(band);
+        emitPieces(layout, 0, layout.pieces.size(), 0);
+        m_y += layout.height;
+    }
+
+    // Pieces [from, to) of a band, the band's point `offset` at the page's current height.
+    void emitPieces(const BandLayout& layout, qsizetype from, qsizetype to, qreal offset) {
+        const QPointF origin(m_def.margins.left(), m_y - offset);
         Page& page = m_model.pages.last();
-        for (const ItemDef& item : band.items) {
-            PageElement e;
-            e.rect = item.rect.translated(origin);
-            e.style = item.style;
-            switch (item.kind) {
-            case ItemDef::Text:
-                e.kind = PageElement::Text;
-                e.text = item.text;
-                break;
-            case ItemDef::Field:
-                e.kind = PageElement::Text;
-                e.text = formatValue(evaluate(item.expression, item.line), item.format);
-                if (e.text.isEmpty())
-                    continue;
-                break;
-            case ItemDef::Line:
-                e.kind = PageElement::Line;
-                e.segment = item.segment.translated(origin);
-                break;
-            case ItemDef::Box:
-                e.kind = PageElement::Box;
-                break;
-            case ItemDef::Image:
-                e.kind = PageElement::Image;
-                e.image = item.image;
-                break;
-            }
+        for (const BandPiece* piece : layout.drawn(from, to)) {
+            PageElement e = piece->element;
+            e.rect.translate(origin);
+            e.segment.translate(origin);
             page.elements << e;
         }
-        m_y += band.height;
     }
 
     const RenderInput& m_in;

@@ -48,6 +48,7 @@ struct ItemDef {
     Expression expression;
     QString format; // "0.00", "mm/dd/yyyy", "regional", …
     ElementStyle style;
+    bool grow = false; // text, field: wraps and grows its band (see TextFlow)
     QImage image;
 };
 

@@ -11,6 +11,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QDate>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -51,8 +52,11 @@ void refusalNamesTheFile(const reportengine::ReportError& error, const QString& 
 
 } // namespace
 
+// Growing text is measured in its fonts: Qt with fonts, on the offscreen platform.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    fuzz::startQt(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
     return 0;
 }
 

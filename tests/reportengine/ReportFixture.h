@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportengine/Report.h"
 #include "server/Result.h"
 
 #include <QDir>
@@ -38,6 +39,21 @@ inline server::Result rows(const QStringList& columns, const QList<QVariantList>
     for (const QVariantList& v : values)
         r.rows << server::Row(v.begin(), v.end());
     return r;
+}
+
+// A report of its own lines, run on rows given by the test: a query gets the
+// rows of the first key its command text contains.
+inline std::shared_ptr<reportengine::Report>
+openWithRows(const ReportFolder& folder, const QString& body,
+             const QHash<QString, server::Result>& results) {
+    auto report = reportengine::Report::open(folder.write("r.rpt", reportXml(body)));
+    report->setQueryRunner([results](const QString& text, const QString&) {
+        for (auto it = results.begin(); it != results.end(); ++it)
+            if (text.contains(it.key()))
+                return it.value();
+        return server::Result{};
+    });
+    return report;
 }
 
 } // namespace testsupport

@@ -177,6 +177,17 @@ void tst_ReportDefinition::refusesWhatItCannotRead_data() {
     QTest::newRow("two parameters of one name")
         << reportXml("<parameters>\n<parameter name=\"A\"/>\n<parameter name=\"a\"/></parameters>")
         << 6 << "two of the parameter 'a'";
+    // Growing text only in the bands that may grow: the others stand at fixed places.
+    for (const char* band : {"pageHeader", "pageFooter", "reportHeader"})
+        QTest::addRow("growing text in the %s", band)
+            << reportXml(QString("<%1 height=\"12\">\n<text x=\"0\" y=\"0\" w=\"9\" h=\"9\" "
+                                 "grow=\"true\">A</text></%1>")
+                             .arg(band))
+            << 5 << "the report header, page header and page footer keep their height";
+    QTest::newRow("grow that is no flag")
+        << reportXml("<reportFooter height=\"12\">\n<text x=\"0\" y=\"0\" w=\"9\" h=\"9\" "
+                     "grow=\"much\">A</text></reportFooter>")
+        << 5 << "'much' is not true or false";
 }
 
 void tst_ReportDefinition::refusesWhatItCannotRead() {

@@ -11,6 +11,7 @@ using reportengine::PageModel;
 using reportengine::Report;
 using reportengine::ReportError;
 using testsupport::caught;
+using testsupport::openWithRows;
 using testsupport::reportXml;
 using testsupport::rows;
 
@@ -37,19 +38,6 @@ const char* const kLongReport = R"(
   <field x="0" y="0" w="200" h="14">"Page " &amp; {!PageNumber} &amp; " of " &amp; {!PageCount}</field>
 </pageFooter>)";
 
-// A report of its own lines, run on rows given by the test.
-std::shared_ptr<Report> openWithRows(const testsupport::ReportFolder& folder, const QString& body,
-                                     const QHash<QString, server::Result>& results) {
-    auto report = Report::open(folder.write("r.rpt", reportXml(body)));
-    report->setQueryRunner([results](const QString& text, const QString&) {
-        for (auto it = results.begin(); it != results.end(); ++it)
-            if (text.contains(it.key()))
-                return it.value();
-        return server::Result{};
-    });
-    return report;
-}
-
 } // namespace
 
 class tst_ReportRendering : public QObject {
@@ -62,6 +50,7 @@ private slots:
     void aQueryThatLacksADeclaredColumnIsRefused();
     void aBandAtTheFootOfAPageMovesToTheNext();
     void paintsWhatThePageHolds();
+    void laterItemsAreDrawnOverEarlierOnes();
 };
 
 void tst_ReportRendering::longDetailBreaksOverPagesWithTheHeaderRepeated() {
@@ -227,6 +216,24 @@ void tst_ReportRendering::paintsWhatThePageHolds() {
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
+}
+
+// The order of the file, not the height on the band, says what covers what.
+void tst_ReportRendering::laterItemsAreDrawnOverEarlierOnes() {
+    testsupport::ReportFolder folder;
+    const auto report = openWithRows(folder, R"(
+<queries><query name="q" columns="text">SELECT text FROM RADIOLOGY..tbText</query></queries>
+<detail height="40">
+  <field x="0" y="20" w="100" h="14" grow="true">{text}</field>
+  <text x="0" y="10" w="100" h="14">LOWER</text>
+  <box x="0" y="5" w="100" h="30" fill="#eeeeee"/>
+</detail>)",
+                                     {{"tbText", rows({"text"}, {{"GROWN"}})}});
+    const PageModel model = report->render();
+    QStringList drawn;
+    for (const PageElement& e : model.pages[0].elements)
+        drawn << (e.kind == PageElement::Box ? QString("box") : e.text);
+    QCOMPARE(drawn, (QStringList{"GROWN", "LOWER", "box"}));
 }
 
 QTEST_MAIN(tst_ReportRendering)

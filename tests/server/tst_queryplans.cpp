@@ -1,5 +1,6 @@
 #include "server/Backend.h"
 #include "server/EmbeddedSession.h"
+#include "tests/support/QueryPlans.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QtTest>
@@ -12,58 +13,10 @@
 // analysed); on PostgreSQL sequential scans are ruled out, so that a table
 // still read whole has no index that serves the statement.
 
+using testsupport::forgetStatistics;
+using testsupport::wholeReads;
+
 namespace {
-
-struct Statement {
-    QString sql;
-    QVariantMap params;
-};
-
-// The statements COMMAND runs on SESSION, with their values.
-QList<Statement> statementsOf(server::EmbeddedSession& session, const QString& command) {
-    QList<Statement> statements;
-    session.backend().setStatementObserver(
-        [&statements](const QString& sql, const QVariantMap& params) {
-            statements << Statement{sql, params};
-        });
-    const auto stopWatching =
-        qScopeGuard([&session] { session.backend().setStatementObserver({}); });
-    session.run(command);
-    return statements;
-}
-
-// The whole-table reads of BIG tables in the plans of the statements that
-// COMMAND runs, each described for the failure message; and in SEEN the big
-// tables the plans read at all.
-QStringList wholeReads(server::EmbeddedSession& session, const QString& command,
-                       const QStringList& big, QStringList& seen) {
-    QStringList found;
-    for (const Statement& s : statementsOf(session, command)) {
-        for (const server::Backend::TableRead& read :
-             session.backend().plannedReads(s.sql, s.params)) {
-            if (!big.contains(read.table, Qt::CaseInsensitive))
-                continue;
-            if (!seen.contains(read.table, Qt::CaseInsensitive))
-                seen << read.table;
-            if (read.wholeTable)
-                found << read.table + " read whole (" + read.plan + ") by " + s.sql;
-        }
-    }
-    return found;
-}
-
-// SQLite gathers statistics of the tables a connection searched when it
-// closes (the fixture's inserts search the admissions and visits through
-// their triggers); the statistics of a table of one row would rule out every
-// index. The plans asked for are those of a table of any size.
-void forgetStatistics(const testsupport::TestDatabase& db) {
-    if (testsupport::testBackend() != "sqlite")
-        return;
-    auto backend = server::Backend::open(db.target(), server::Backend::Mode::OpenExisting);
-    for (const QString& database : server::logicalDatabases())
-        if (backend->tableExists(database, "sqlite_stat1"))
-            backend->exec("DELETE FROM " + database + ".sqlite_stat1");
-}
 
 QString today(int days = 0) {
     return QDate::currentDate().addDays(days).toString("yyyy-MM-dd");
