@@ -130,6 +130,27 @@ QList<Operation> databaseOperations(ProgramSession& session, const Workload& w,
         [](const QString& text) { return "spMammo_ResultMaster '1', " + data::quoted(text); },
         [](bool) { return limitGoal(20, 20, true); });
 
+    // Result inquiry's results file (frmResultsFile) of the patient with the
+    // most results.
+    const QString resultFile = "spMammo_ResultFile " + data::quoted(w.mostResultsHospNum);
+    ops << Operation{"Results file (spMammo_ResultFile), the patient with the most results '" +
+                         w.mostResultsHospNum + "'",
+                     limitGoal(20, 20, true), [&connection, resultFile] {
+                         return connection.open(resultFile).recordCount();
+                     }};
+    // The result viewing window loading a result: the stored result, then
+    // its versions.
+    const QString retrieve = "spMammo_ResultRetrieve " + data::quoted(w.mostVersionsRequest);
+    const QString versions = "Radiology..ViewingVersions " + data::quoted(w.mostVersionsRequest);
+    ops << Operation{QString("Result with %1 versions (spMammo_ResultRetrieve, ViewingVersions) "
+                             "'%2'")
+                         .arg(w.mostVersions)
+                         .arg(w.mostVersionsRequest),
+                     limitGoal(20, 20, true), [&connection, retrieve, versions] {
+                         return connection.open(retrieve).recordCount() +
+                                connection.open(versions).recordCount();
+                     }};
+
     const Goal monitorGoal = limitGoal(5, 5, true);
     ops << Operation{"Monitor: OPD requests check", monitorGoal, [&monitors] {
                          monitors.check(&shell::Monitors::opdRequestCheck);

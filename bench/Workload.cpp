@@ -63,6 +63,18 @@ Workload Workload::readFrom(RawEngine& engine) {
         const QStringList& exam = exams[i % exams.size()];
         w.lines << ChargeLine{exam[0], exam[1], QString::number(exam[2].toDouble(), 'f', 2)};
     }
+
+    // Whole-table reads, once before the runs.
+    w.mostResultsHospNum = engine.scalar(
+        "SELECT HospNum FROM RADIOLOGY.tbMammoResult WHERE ResultDate IS NOT NULL AND HospNum IS "
+        "NOT NULL GROUP BY HospNum ORDER BY COUNT(*) DESC, HospNum LIMIT 1");
+    const QList<QStringList> versions =
+        engine.rows("SELECT RequestNum, Version FROM RADIOLOGY.tbMammoResultHistory ORDER BY "
+                    "Version DESC, RequestNum LIMIT 1");
+    if (w.mostResultsHospNum.isEmpty() || versions.isEmpty())
+        throw std::runtime_error("The database has no results.");
+    w.mostVersionsRequest = versions[0][0];
+    w.mostVersions = versions[0][1].toInt();
     return w;
 }
 

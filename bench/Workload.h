@@ -30,6 +30,11 @@ struct Workload {
     QString doctor;
     QString room;
     QList<ChargeLine> lines;
+    // The patient with the most results, and the result with the most
+    // versions and how many it has.
+    QString mostResultsHospNum;
+    QString mostVersionsRequest;
+    int mostVersions = 0;
 
     static Workload readFrom(RawEngine& engine);
 };

@@ -73,6 +73,17 @@ void ReadingResults::add(qint64 t, const PayerRows& payer, std::string_view requ
     } else {
         version(1, reading, read);
     }
+    // A result disputed for weeks: a version every six hours, going through
+    // the wordings, the last one the reading kept. No random draw, so the
+    // rows after it are those of the fill without it.
+    if (++m_readings % kOftenRevisedEvery == kFirstOftenRevised % kOftenRevisedEvery) {
+        const std::span<const Reading> wordings = readings();
+        for (qint64 v = revised ? 3 : 2; v <= kOftenRevised; ++v) {
+            const Reading& said =
+                v == kOftenRevised ? reading : wordings[std::size_t(v) % wordings.size()];
+            version(v, said, std::min(read + v * 6 * ScaleClock::kHour, clock.now()));
+        }
+    }
     m_results.add(
         {requestNum,
          payer.idNum,

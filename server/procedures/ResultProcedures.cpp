@@ -50,21 +50,22 @@ const char* const kWaiting = "r.Status = 'N' AND r.ChargeType = 'D'";
 // The waiting lines of the patients of PATIENTS (the master file or the
 // walk-ins, under the name P) whose last name matches NAME_BEGINS (written
 // over "{P}"), in name order, newest request first, at most kSearchLimit of
-// them; a subquery named ALIAS.
+// them; a subquery named ALIAS. The exam's name is not looked up here: the
+// look-up of each patient's lines is the walk's whole cost, and the
+// catalogue is joined once, to the lines listed.
 QString waitingLinesOf(const QString& backendKind, const QString& patients, const QString& p,
                        const QString& nameBegins, const QString& alias) {
     return "SELECT * FROM (SELECT r.RequestNum, COALESCE(r.RefNum, '') AS RefNum, COALESCE(" + p +
            ".LastName, '') AS LastName, COALESCE(" + p + ".FirstName, '') AS FirstName, COALESCE(" +
-           p +
-           ".MiddleName, '') AS MiddleName, COALESCE(o.OtherRevenue, r.ItemID) AS Exam, "
-           "r.RequestDate, r.HospNum, " +
-           p + ".LastNameKey AS NameKey FROM " +
+           p + ".MiddleName, '') AS MiddleName, r.ItemID, r.RequestDate, r.HospNum, " + p +
+           ".LastNameKey AS NameKey FROM " +
            patientsWithTheirRows(backendKind, patients, p, "RADIOLOGY.tbMammoMaster", "r",
                                  kWaiting) +
-           " LEFT JOIN BUILD_FILE.tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID WHERE " +
-           QString(nameBegins).replace("{P}", p) + " ORDER BY " + p + ".LastNameKey, COALESCE(" +
-           p + ".LastName, ''), COALESCE(" + p + ".FirstName, ''), COALESCE(" + p +
-           ".MiddleName, ''), r.RequestDate DESC, r.RequestNum LIMIT " +
+           " WHERE " + QString(nameBegins).replace("{P}", p) + " ORDER BY " + p +
+           ".LastNameKey, COALESCE(" + p + ".LastName, ''), COALESCE(" + p +
+           ".FirstName, ''), COALESCE(" + p +
+           ".MiddleName, ''), r.RequestDate DESC, "
+           "r.RequestNum LIMIT " +
            QString::number(kSearchLimit) + ") " + alias;
 }
 
@@ -84,12 +85,18 @@ Result spMammo_RequestList(ProcedureContext& ctx, const Arguments& args) {
     QVariantMap params;
     const QString nameBegins = keyBeginsWith("{P}.LastNameKey", "name", args.trimmed(0), params);
     const QString kind = ctx.backend().kind();
-    // Each file's walk stops at the limit; the two are merged.
+    // Each file's walk stops at the limit; the two are merged, and the lines
+    // listed get their exam's name.
     const Result found = ctx.query(
-        waitingLinesOf(kind, "PATIENT_DATA.tbMaster", "m", nameBegins, "registered") +
+        "SELECT x.RequestNum, x.RefNum, x.LastName, x.FirstName, x.MiddleName, "
+        "COALESCE(o.OtherRevenue, x.ItemID) AS Exam, x.RequestDate, x.HospNum FROM (" +
+            waitingLinesOf(kind, "PATIENT_DATA.tbMaster", "m", nameBegins, "registered") +
             " UNION ALL " +
             waitingLinesOf(kind, "PATIENT_DATA.tbCashPatient", "w", nameBegins, "walkIns") +
-            " ORDER BY 9, 3, 4, 5, 7 DESC, 1 LIMIT " + QString::number(kSearchLimit),
+            " ORDER BY 9, 3, 4, 5, 7 DESC, 1 LIMIT " + QString::number(kSearchLimit) +
+            ") x LEFT JOIN BUILD_FILE.tbCoOtherRevenue o ON o.OtherRevenueID = x.ItemID "
+            "ORDER BY x.NameKey, x.LastName, x.FirstName, x.MiddleName, x.RequestDate DESC, "
+            "x.RequestNum",
         params);
     Result out;
     out.columns = QStringList{"RequestNum", "Charge Slip", "Patient", "Exam", "Date", "Hospnum"};

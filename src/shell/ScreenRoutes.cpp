@@ -9,8 +9,10 @@
 #include "src/films/frmFilmsReleased.h"
 #include "src/films/frmFilmsUsedEntry.h"
 #include "src/reports/frmReceivableSearch.h"
+#include "src/results/ResultInquiry.h"
 #include "src/results/frmMammoIntrepretation.h"
 #include "src/results/frmResultEntry.h"
+#include "src/results/frmResultViewing.h"
 #include "src/shell/MainMenu.h"
 #include "src/shell/Routes.h"
 #include "src/shell/frmMain.h"
@@ -90,6 +92,17 @@ void openResultEntry(frmMain& main, const MenuItem&) {
     static_cast<results::frmResultEntry*>(window)->openRequest(requests.ResultCode());
 }
 
+// Result inquiry leads from a patient to one of their results, shown in the
+// one result viewing window (loaded again when it is open).
+void openResultInquiry(frmMain& main, const MenuItem&) {
+    const std::optional<QString> request = results::chooseResult(&main);
+    if (!request)
+        return;
+    QWidget* window = main.openOnce(
+        "frmResultViewing", [] { return new results::frmResultViewing; }, true);
+    static_cast<results::frmResultViewing*>(window)->openRequest(*request);
+}
+
 // The interpretation templates, to keep them; with no result window open an
 // insertion only closes the window.
 void openInterpretationTemplates(frmMain& main, const MenuItem&) {
@@ -120,6 +133,7 @@ void registerScreenRoutes() {
     registerRoute("cash", openPaidRequest);
     registerRoute("receivable", openReceivableEntry);
     registerRoute("resultEntry", openResultEntry);
+    registerRoute("resultInquiry", openResultInquiry);
     registerRoute("buildInterpretation", openInterpretationTemplates);
 }
 

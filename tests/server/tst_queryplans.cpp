@@ -119,6 +119,13 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
         << "spMammo_ResultMaster '0', 'OP0001'" << results;
     QTest::newRow("a patient's results")
         << "spMammo_ResultFile 'H0001'" << QStringList{"tbMammoResult", "tbMammoMaster"};
+    // Result viewing: a stored result with its patient, and its versions.
+    QTest::newRow("a stored result with its patient")
+        << "spMammo_ResultRetrieve 'R1'"
+        << QStringList{"tbMammoResult", "tbMammoMaster", "tbMaster",
+                       "tbCashPatient", "tbPatient",     "tbOutPatient"};
+    QTest::newRow("the versions of a result")
+        << "Radiology..ViewingVersions 'R1'" << QStringList{"tbMammoResultHistory"};
 
     // The cashier's communications.
     QTest::newRow("communications, all waiting") << "spMammo_Communication '0', ''" << assessments;
@@ -192,6 +199,9 @@ void tst_QueryPlans::aLostIndexIsFound_data() {
     QTest::newRow("the waiting lines of the section") << "BILLING.ix_tbCashAssessment_WaitingDept"
                                                       << "spMammo_Communication '0', 'SANTOS'"
                                                       << "tbCashAssessment";
+    QTest::newRow("the versions by request") << "RADIOLOGY.ix_tbMammoResultHistory_Version"
+                                             << "Radiology..ViewingVersions 'R1'"
+                                             << "tbMammoResultHistory";
     QTest::newRow("the OPD lines by department")
         << "PATIENT_DATA.ix_tbOPDCommunicationFile_RevenueID"
         << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"
