@@ -29,6 +29,7 @@ frmPrevious::frmPrevious(const QString& requestNum, QWidget* parent)
     m_list = new controls::FlexGrid(this);
     m_list->setObjectName("grdVersions");
     m_list->setMinimumHeight(ui::twips(2400));
+    m_list->setFixedCols(0);
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName("txtVersion");
     m_text->setReadOnly(true);

@@ -21,6 +21,13 @@ namespace results {
 
 namespace {
 
+// A stored date as the result windows show one, "mm/dd/yyyy"; a text that
+// is no date as it comes.
+QString shownDay(const data::Field& field) {
+    const QDateTime when = field.dateTime();
+    return when.isValid() ? controls::shownDate(when) : field.text();
+}
+
 QString storedAddress(const QString& house, const QString& barangay, const QString& town) {
     QString line;
     for (const QString& part : {house, barangay})
@@ -57,13 +64,13 @@ void frmResultViewing::loadResult() {
     shown.middleName = text("MiddleName");
     shown.civilStatus = controls::civilStatusPosition(text("CivilStatus"));
     shown.sex = text("Sex");
-    shown.birthDate = text("BirthDate");
+    shown.birthDate = shownDay(r["BirthDate"]);
     shown.age = text("Age");
     shown.address = storedAddress(text("HouseStreet"), text("Barangay"), text("Town"));
     shown.idNum = text("IdNum");
     shown.hospNum = text("HospNum");
     shown.room = text("RoomID");
-    shown.admissionDate = text("AdmDate");
+    shown.admissionDate = shownDay(r["AdmDate"]);
     patientBoxes().show(shown);
     txtExam->setText(text("Exam"));
     showRequestDate(r["RequestDate"].dateTime());
