@@ -23,7 +23,14 @@ INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum, AdmissionDate, DischargeDate
 INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum, AdmissionDate, RoomID) VALUES ('A2', 'H2', '2026-01-06 08:00:00', '302');
 INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, AdmDate) VALUES ('V1', 'H3', '2026-01-07 09:00:00');
 INSERT INTO BUILD_FILE.tbCoOtherRevenue (OtherRevenueID, OtherRevenue, RevenueID, RateA) VALUES ('MM01', 'SCREENING', 'MM', 1500);
-INSERT INTO BUILD_FILE.tbCoOtherRevenue (OtherRevenueID, OtherRevenue, RevenueID, RateA) VALUES ('MM02', 'SPOT VIEW', 'MM', 800)
+INSERT INTO BUILD_FILE.tbCoOtherRevenue (OtherRevenueID, OtherRevenue, RevenueID, RateA) VALUES ('MM02', 'SPOT VIEW', 'MM', 800);
+INSERT INTO RADIOLOGY.tbMammoMaster (RequestNum, IdNum, HospNum, ItemID, Amount, PatientType, ChargeType, RequestDate, Status) VALUES ('R1', 'A1', 'H1', 'MM01', 1500, 'I', 'D', '2026-01-06 09:00:00', 'Z');
+INSERT INTO RADIOLOGY.tbMammoMaster (RequestNum, IdNum, HospNum, ItemID, Amount, PatientType, ChargeType, RequestDate, Status) VALUES ('R2', 'V1', 'H3', 'MM02', 800, 'O', 'D', '2026-01-07 10:00:00', 'Z');
+INSERT INTO RADIOLOGY.tbMammoResult (RequestNum, IdNum, HospNum, ItemID, ResultDate, Interpretation, birad) VALUES ('R1', 'A1', 'H1', 'MM01', '2026-01-06 15:00:00', 'No mass.', 'B2');
+INSERT INTO RADIOLOGY.tbMammoResult (RequestNum, IdNum, HospNum, ItemID, ResultDate, Interpretation, birad) VALUES ('R2', 'V1', 'H3', 'MM02', '2026-01-07 15:00:00', 'No mass.', 'B1');
+INSERT INTO RADIOLOGY.tbMammoResultHistory (RequestNum, Version, HospNum, Interpretation, RecordedAt) VALUES ('R1', 1, 'H1', 'A mass.', '2026-01-06 15:00:00');
+INSERT INTO RADIOLOGY.tbMammoResultHistory (RequestNum, Version, HospNum, Interpretation, RecordedAt) VALUES ('R1', 2, 'H1', 'No mass.', '2026-01-07 08:00:00');
+INSERT INTO RADIOLOGY.tbMammoResultHistory (RequestNum, Version, HospNum, Interpretation, RecordedAt) VALUES ('R2', 1, 'H3', 'No mass.', '2026-01-07 15:00:00')
 )";
 
 // What a write leaves that must come back when it is taken back.
@@ -60,6 +67,8 @@ void tst_BenchReplay::everyOperationRunsAgainOnTheRawEngine() {
     const Workload workload = Workload::readFrom(engine);
     QCOMPARE(workload.masterNames.commonSurname, "SANTOS");
     QCOMPARE(workload.idNum, "A2");
+    QCOMPARE(workload.mostVersionsRequest, "R1");
+    QCOMPARE(workload.mostVersions, 2);
     MonitorPanel monitors;
 
     const QList<Operation> operations = databaseOperations(session, workload, monitors);
