@@ -1,6 +1,7 @@
 #include "src/results/ResultPrinting.h"
 
 #include "src/data/ReportPrinting.h"
+#include "src/ui/Guard.h"
 
 #include <QDir>
 
@@ -14,8 +15,12 @@ void printResult(const QString& requestNum) {
     const QString path = resultReportPath();
     if (!data::ReportFileExists(path))
         return;
-    data::PrepareReport(path, "RADIOLOGY", {requestNum});
-    data::ShowReport("MAMMOGRAPHY RESULT");
+    // A report that cannot be read or run is shown as an error; the result
+    // stays saved.
+    ui::guard([&] {
+        data::PrepareReport(path, "RADIOLOGY", {requestNum});
+        data::ShowReport("MAMMOGRAPHY RESULT");
+    });
 }
 
 } // namespace results

@@ -14,6 +14,7 @@
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
 
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -335,7 +336,8 @@ void ResultWindow::openRequest(const QString& requestNum) {
 
 void ResultWindow::resetState() {
     for (QLineEdit* line : findChildren<QLineEdit*>())
-        line->clear();
+        if (!qobject_cast<QAbstractSpinBox*>(line->parentWidget())) // the date picker's own
+            line->clear();
     cmbCivilStatus->setCurrentIndex(-1);
     cmbSex->setCurrentIndex(-1);
     rtfInterpretation->clear();
