@@ -4,6 +4,7 @@
 #include "src/data/SessionValues.h"
 #include "src/films/HeaderBand.h"
 #include "src/films/ReleaseTime.h"
+#include "src/ui/CommandButton.h"
 #include "src/ui/Guard.h"
 #include "src/ui/Units.h"
 
@@ -56,13 +57,6 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString flag(const QCheckBox* box) {
@@ -142,8 +136,8 @@ frmFilmsReleased::frmFilmsReleased(QWidget* parent)
     releaserLayout->addWidget(new QLabel("Slip No.", releaser), 1, 0);
     releaserLayout->addWidget(m_slip, 1, 1);
 
-    auto* saveButton = button(this, "cmdSave", "&Save");
-    auto* closeButton = button(this, "cmdClose", "&Close");
+    auto* saveButton = ui::commandButton(this, "cmdSave", "&Save");
+    auto* closeButton = ui::commandButton(this, "cmdClose", "&Close");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(saveButton);

@@ -8,6 +8,7 @@
 #include "src/films/HeaderBand.h"
 #include "src/films/frmSearchRadTech.h"
 #include "src/results/CurrentResultWindow.h"
+#include "src/ui/CommandButton.h"
 #include "src/ui/Guard.h"
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
@@ -53,13 +54,6 @@ QLineEdit* valueBox(QWidget* parent, const char* name) {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString resultProperty(const QWidget* window, const char* name) {
@@ -113,8 +107,8 @@ frmFilmsUsedEntry::frmFilmsUsedEntry(QWidget* parent)
     techLayout->addWidget(m_techCode);
     techLayout->addWidget(m_techName, 1);
 
-    auto* saveButton = button(this, "cmdSave", "&Save");
-    auto* closeButton = button(this, "cmdClose", "&Close");
+    auto* saveButton = ui::commandButton(this, "cmdSave", "&Save");
+    auto* closeButton = ui::commandButton(this, "cmdClose", "&Close");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(saveButton);

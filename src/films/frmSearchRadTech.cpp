@@ -4,6 +4,7 @@
 #include "src/data/Connection.h"
 #include "src/data/SessionValues.h"
 #include "src/films/HeaderBand.h"
+#include "src/ui/CommandButton.h"
 #include "src/ui/Guard.h"
 #include "src/ui/KeyHelpers.h"
 #include "src/ui/Units.h"
@@ -24,13 +25,6 @@ constexpr int kWidths[] = {100, 1000, 3000};
 constexpr int kCodeColumn = 1;
 constexpr int kNameColumn = 2;
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 frmSearchRadTech::frmSearchRadTech(QWidget* parent)
@@ -42,7 +36,7 @@ frmSearchRadTech::frmSearchRadTech(QWidget* parent)
     auto* frame = new QGroupBox(this);
     m_search = new QLineEdit(frame);
     m_search->setObjectName("txtSearch");
-    auto* searchButton = button(frame, "cmdSearch", "S&earch");
+    auto* searchButton = ui::commandButton(frame, "cmdSearch", "S&earch");
     m_list = new controls::FlexGrid(frame);
     m_list->setObjectName("grdList");
     m_list->setCols(3);
@@ -60,8 +54,8 @@ frmSearchRadTech::frmSearchRadTech(QWidget* parent)
     frameLayout->addWidget(m_list, 1);
     frameLayout->addWidget(m_count);
 
-    m_select = button(this, "cmdSelect", "&Select");
-    auto* close = button(this, "cmdClose", "&Close");
+    m_select = ui::commandButton(this, "cmdSelect", "&Select");
+    auto* close = ui::commandButton(this, "cmdClose", "&Close");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_select);

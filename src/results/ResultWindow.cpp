@@ -10,6 +10,7 @@
 #include "src/results/CurrentResultWindow.h"
 #include "src/results/InterpretationBox.h"
 #include "src/results/frmMammoIntrepretation.h"
+#include "src/ui/CommandButton.h"
 #include "src/ui/Guard.h"
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
@@ -53,13 +54,6 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0, bool editab
     b->setReadOnly(!editable);
     if (!editable)
         b->setFocusPolicy(Qt::ClickFocus);
-    return b;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -131,8 +125,8 @@ QWidget* ResultWindow::buildParticulars() {
     QPalette yellow = txtXrayNo->palette();
     yellow.setColor(QPalette::Base, QColor(255, 255, 192));
     txtXrayNo->setPalette(yellow);
-    cmdNewFileNo = button(personal, "cmdNewFileNo", "New");
-    cmdOk = button(personal, "cmdOk", "Save");
+    cmdNewFileNo = ui::commandButton(personal, "cmdNewFileNo", "New");
+    cmdOk = ui::commandButton(personal, "cmdOk", "Save");
     p->addWidget(new QLabel("Civil Status", personal), 0, 0);
     p->addWidget(cmbCivilStatus, 0, 1);
     p->addWidget(new QLabel("Sex", personal), 0, 2);
@@ -212,7 +206,7 @@ void ResultWindow::addDoctorRow(QGridLayout* grid, int row, Doctor doctor, const
     DoctorRow& r = m_doctors[doctor];
     r.code = box(parent, QByteArray("txt" + id + "ID").constData(), 10, true);
     r.code->setMaximumWidth(ui::twips(1100));
-    r.browse = button(parent, QByteArray("cmd" + id).constData(), "...");
+    r.browse = ui::commandButton(parent, QByteArray("cmd" + id).constData(), "...");
     r.browse->setFixedWidth(ui::twips(350));
     // The viewing window lets the attending doctor's and the radiologist's
     // names be corrected by hand.
@@ -299,22 +293,22 @@ QWidget* ResultWindow::buildButtons() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    cmdCoded = button(row, "cmdCoded", "Coded");
-    cmdFilmsUsed = button(row, "cmdFilmsUsed", "Films Used");
+    cmdCoded = ui::commandButton(row, "cmdCoded", "Coded");
+    cmdFilmsUsed = ui::commandButton(row, "cmdFilmsUsed", "Films Used");
     layout->addWidget(cmdCoded);
     layout->addWidget(cmdFilmsUsed);
     if (m_design.viewing) {
-        cmdVersions = button(row, "cmdVersions", "View Versions");
-        cmdFilmsReleased = button(row, "cmdFilmsReleased", "Films Released");
+        cmdVersions = ui::commandButton(row, "cmdVersions", "View Versions");
+        cmdFilmsReleased = ui::commandButton(row, "cmdFilmsReleased", "Films Released");
         layout->addWidget(cmdVersions);
         layout->addWidget(cmdFilmsReleased);
         connect(cmdFilmsReleased, &QPushButton::clicked, this,
                 [this] { openWith(filmsReleasedOpener()); });
     }
     layout->addStretch();
-    cmdSave = button(row, "cmdSave", "&Save");
-    cmdPrint = button(row, "cmdPrint", m_design.saveAndPrintCaption);
-    cmdClose = button(row, "cmdClose", "&Close");
+    cmdSave = ui::commandButton(row, "cmdSave", "&Save");
+    cmdPrint = ui::commandButton(row, "cmdPrint", m_design.saveAndPrintCaption);
+    cmdClose = ui::commandButton(row, "cmdClose", "&Close");
     for (QPushButton* b : {cmdSave, cmdPrint, cmdClose}) {
         b->setMinimumWidth(ui::twips(1300));
         layout->addWidget(b);

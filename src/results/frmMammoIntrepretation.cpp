@@ -6,6 +6,7 @@
 #include "src/data/Quoting.h"
 #include "src/data/SessionValues.h"
 #include "src/results/CurrentResultWindow.h"
+#include "src/ui/CommandButton.h"
 #include "src/ui/Guard.h"
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
@@ -28,13 +29,6 @@ constexpr int kWidths[] = {1000, 5000, 0};
 constexpr int kCodeColumn = 0;
 constexpr int kDescriptionColumn = 1;
 constexpr int kTextColumn = 2;
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 data::Connection& connection() {
     return data::currentSession().sessionConnection();
@@ -69,10 +63,10 @@ frmMammoIntrepretation::frmMammoIntrepretation(QWidget* parent)
         m_list->setColWidth(c, kWidths[c]);
     m_list->setFixedCols(0);
 
-    auto* modifyButton = button(this, "cmdModify", "&Modify");
-    auto* addButton = button(this, "cmdAdd", "&Add");
-    auto* removeButton = button(this, "cmdDelete", "&Delete");
-    auto* close = button(this, "cmdClose", "&Close");
+    auto* modifyButton = ui::commandButton(this, "cmdModify", "&Modify");
+    auto* addButton = ui::commandButton(this, "cmdAdd", "&Add");
+    auto* removeButton = ui::commandButton(this, "cmdDelete", "&Delete");
+    auto* close = ui::commandButton(this, "cmdClose", "&Close");
 
     m_editFrame = new QGroupBox("Add / Edit Interpretation", this);
     m_editFrame->setObjectName("fraEdit");
@@ -85,7 +79,7 @@ frmMammoIntrepretation::frmMammoIntrepretation(QWidget* parent)
     m_interpretation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_code = new QLabel(m_editFrame);
     m_code->setObjectName("lblCode");
-    auto* saveButton = button(m_editFrame, "cmdSave", "Save");
+    auto* saveButton = ui::commandButton(m_editFrame, "cmdSave", "Save");
     auto* editLayout = new QGridLayout(m_editFrame);
     editLayout->addWidget(new QLabel("Description", m_editFrame), 0, 0);
     editLayout->addWidget(m_description, 0, 1);
@@ -93,7 +87,7 @@ frmMammoIntrepretation::frmMammoIntrepretation(QWidget* parent)
     editLayout->addWidget(new QLabel("Interpretation", m_editFrame), 1, 0, Qt::AlignTop);
     editLayout->addWidget(m_interpretation, 1, 1, 1, 2);
     editLayout->addWidget(saveButton, 2, 2, Qt::AlignRight);
-    m_hide = button(this, "cmdHide", "Hide");
+    m_hide = ui::commandButton(this, "cmdHide", "Hide");
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_search, 1);
