@@ -225,8 +225,12 @@ void ChargeEntryWindow::setUpGrid() {
         grdTable->setColWidth(c, widths[size_t(c)]);
     grdTable->setRedraw(true);
     m_editable = {false, true, true, false, false, true, false};
-    m_filter = {KeyFilter::None, KeyFilter::UpperCase, KeyFilter::UpperCase, KeyFilter::None,
-                KeyFilter::None, KeyFilter::Digits,    KeyFilter::None};
+    const controls::KeyRule upperCase{.accepted = {}, .upperCase = true, .onePoint = false};
+    // Any number of points: the checks before saving stop what is no number.
+    const controls::KeyRule digits{
+        .accepted = controls::kUnsignedNumberKeys, .upperCase = false, .onePoint = false};
+    m_keys = {controls::KeyRule{}, upperCase, upperCase,          controls::KeyRule{},
+              controls::KeyRule{}, digits,    controls::KeyRule{}};
     m_moving = true;
     grdTable->setRow(1);
     grdTable->setCol(1);
@@ -288,11 +292,9 @@ void ChargeEntryWindow::enterCell() {
 void ChargeEntryWindow::showEditor() {
     const int row = grdTable->row();
     const int col = grdTable->col();
-    const QRect cellArea = grdTable->cellRect(row, col);
-    if (cellArea.isEmpty())
+    if (!controls::placeOverCell(*grdTable, row, col, *txtEntry))
         return;
     m_editRow = -1; // filling the editor must not write back yet
-    txtEntry->setGeometry(QRect(grdTable->mapTo(this, cellArea.topLeft()), cellArea.size()));
     txtEntry->setFont(grdTable->font());
     txtEntry->setText(cell(row, col));
     m_editRow = row;
@@ -343,16 +345,9 @@ bool ChargeEntryWindow::editorKey(QKeyEvent* key) {
     default:
         break;
     }
-    if (key->text().isEmpty() || m_editCol < 0)
+    if (m_editCol < 0)
         return false;
-    const std::optional<QString> passed = filterTyped(m_filter[size_t(m_editCol)], key->text());
-    if (!passed)
-        return true;
-    if (*passed != key->text()) {
-        txtEntry->insert(*passed);
-        return true;
-    }
-    return false;
+    return controls::filterKey(m_keys[size_t(m_editCol)], *txtEntry, *key);
 }
 
 void ChargeEntryWindow::editorEnter() {
