@@ -294,7 +294,12 @@ void ctlGrid::ShowEntry(const QString& strShowText) {
     font.setFamily(m_grid->font().family());
     font.setPointSizeF(m_grid->font().pointSizeF());
     m_editor->setFont(font);
-    m_grid->scrollTo(m_grid->model()->index(row - m_grid->fixedRows(), col - m_grid->fixedCols()));
+    const QModelIndex cell =
+        m_grid->model()->index(row - m_grid->fixedRows(), col - m_grid->fixedCols());
+    m_grid->scrollTo(cell);
+    // Typed as the column shows it: a right-aligned amount is typed at the right.
+    const auto aligned = cell.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    m_editor->setAlignment((aligned & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     m_entryRow = row;
     m_entryCol = col;
     placeEditor();
