@@ -69,9 +69,9 @@ public:
     void SetColumnBrowse(int intCol, bool blnBrowse);
     void SetColumnFilter(int intCol, int intFilter); // a GridColumnKind's number
     void ValidateBlank(int intCol, bool blnAllow);
-    // The next advance goes to this column (of the same row, or of the next
-    // row when it is not to the right of the current one). The editor taking
-    // the focus forgets it, so a host sets it while an entry is validated.
+    // The next advance goes to this column of the same row (a non-fixed one).
+    // The editor taking the focus forgets it, so a host sets it while an
+    // entry is validated.
     void SetNextColumn(int index);
 
     // An empty row at `index`: the texts of columns 1 on move one row down,
