@@ -1,6 +1,7 @@
 #include "src/charges/ChargeEntryWindow.h"
 
 #include "src/controls/FlexGrid.h"
+#include "src/controls/GridColumnKind.h"
 #include "src/controls/PatientParticulars.h"
 #include "src/data/Connection.h"
 #include "src/data/DbError.h"
@@ -225,12 +226,12 @@ void ChargeEntryWindow::setUpGrid() {
         grdTable->setColWidth(c, widths[size_t(c)]);
     grdTable->setRedraw(true);
     m_editable = {false, true, true, false, false, true, false};
-    const controls::KeyRule upperCase{.accepted = {}, .upperCase = true, .onePoint = false};
+    const controls::KeyRule text = controls::keyRule(controls::GridColumnKind::Text);
+    const controls::KeyRule upperCase = controls::keyRule(controls::GridColumnKind::UpperCase);
     // Any number of points: the checks before saving stop what is no number.
     const controls::KeyRule digits{
         .accepted = controls::kUnsignedNumberKeys, .upperCase = false, .onePoint = false};
-    m_keys = {controls::KeyRule{}, upperCase, upperCase,          controls::KeyRule{},
-              controls::KeyRule{}, digits,    controls::KeyRule{}};
+    m_keys = {text, upperCase, upperCase, text, text, digits, text};
     m_moving = true;
     grdTable->setRow(1);
     grdTable->setCol(1);
