@@ -1,6 +1,7 @@
 #include "src/charges/ChargeEntryWindow.h"
 
 #include "src/controls/FlexGrid.h"
+#include "src/controls/GridColumnKind.h"
 #include "src/controls/PatientParticulars.h"
 #include "src/data/Connection.h"
 #include "src/data/DbError.h"
@@ -225,8 +226,12 @@ void ChargeEntryWindow::setUpGrid() {
         grdTable->setColWidth(c, widths[size_t(c)]);
     grdTable->setRedraw(true);
     m_editable = {false, true, true, false, false, true, false};
-    m_filter = {KeyFilter::None, KeyFilter::UpperCase, KeyFilter::UpperCase, KeyFilter::None,
-                KeyFilter::None, KeyFilter::Digits,    KeyFilter::None};
+    const controls::KeyRule text = controls::keyRule(controls::GridColumnKind::Text);
+    const controls::KeyRule upperCase = controls::keyRule(controls::GridColumnKind::UpperCase);
+    // Any number of points: the checks before saving stop what is no number.
+    const controls::KeyRule digits{
+        .accepted = controls::kUnsignedNumberKeys, .upperCase = false, .onePoint = false};
+    m_keys = {text, upperCase, upperCase, text, text, digits, text};
     m_moving = true;
     grdTable->setRow(1);
     grdTable->setCol(1);
@@ -288,11 +293,9 @@ void ChargeEntryWindow::enterCell() {
 void ChargeEntryWindow::showEditor() {
     const int row = grdTable->row();
     const int col = grdTable->col();
-    const QRect cellArea = grdTable->cellRect(row, col);
-    if (cellArea.isEmpty())
+    if (!controls::placeOverCell(*grdTable, row, col, *txtEntry))
         return;
     m_editRow = -1; // filling the editor must not write back yet
-    txtEntry->setGeometry(QRect(grdTable->mapTo(this, cellArea.topLeft()), cellArea.size()));
     txtEntry->setFont(grdTable->font());
     txtEntry->setText(cell(row, col));
     m_editRow = row;
@@ -343,16 +346,9 @@ bool ChargeEntryWindow::editorKey(QKeyEvent* key) {
     default:
         break;
     }
-    if (key->text().isEmpty() || m_editCol < 0)
+    if (m_editCol < 0)
         return false;
-    const std::optional<QString> passed = filterTyped(m_filter[size_t(m_editCol)], key->text());
-    if (!passed)
-        return true;
-    if (*passed != key->text()) {
-        txtEntry->insert(*passed);
-        return true;
-    }
-    return false;
+    return controls::filterKey(m_keys[size_t(m_editCol)], *txtEntry, *key);
 }
 
 void ChargeEntryWindow::editorEnter() {

@@ -2,6 +2,7 @@
 
 #include "src/charges/ChargeRules.h"
 #include "src/charges/ChargeSlip.h"
+#include "src/controls/CellEditing.h"
 #include "src/data/SharedComponents.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ class QPushButton;
 namespace controls {
 class FlexGrid;
 struct PatientBoxes;
-}
+} // namespace controls
 
 namespace charges {
 
@@ -150,7 +151,7 @@ private:
 
     Design m_design;
     std::array<bool, kColumns> m_editable{};
-    std::array<KeyFilter, kColumns> m_filter{};
+    std::array<controls::KeyRule, kColumns> m_keys{};
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_moving = false;
