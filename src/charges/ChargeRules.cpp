@@ -127,23 +127,4 @@ std::optional<LineProblem> lineSaveProblem(const QString& code, const QString& q
     return std::nullopt;
 }
 
-std::optional<QString> filterTyped(KeyFilter filter, const QString& typed) {
-    if (typed.isEmpty() || typed.at(0).unicode() <= 32)
-        return typed;
-    switch (filter) {
-    case KeyFilter::UpperCase:
-        return typed.toUpper();
-    case KeyFilter::Digits: {
-        static const QString accepted = "1234567890.+";
-        for (QChar c : typed)
-            if (!accepted.contains(c))
-                return std::nullopt;
-        return typed;
-    }
-    case KeyFilter::None:
-        break;
-    }
-    return typed;
-}
-
 } // namespace charges

@@ -52,10 +52,4 @@ struct LineProblem {
 std::optional<LineProblem> lineSaveProblem(const QString& code, const QString& quantity,
                                            const QString& amount);
 
-// Key filters of the grid's columns. A typed text passes as it is, changed
-// (letters to capitals) or not at all (nullopt). Control characters and
-// blanks always pass.
-enum class KeyFilter { None, UpperCase, Digits };
-std::optional<QString> filterTyped(KeyFilter filter, const QString& typed);
-
 } // namespace charges

@@ -142,39 +142,6 @@ private slots:
         QCOMPARE(markedUpAmount(price, percent), amount);
     }
 
-    void keyFiltersOfTheGrid_data() {
-        QTest::addColumn<int>("filter");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("passed"); // "<dropped>" when refused
-        const int upper = int(KeyFilter::UpperCase);
-        const int digits = int(KeyFilter::Digits);
-        QTest::newRow("letter to capital") << upper << "m"
-                                           << "M";
-        QTest::newRow("digit in upper column") << upper << "7"
-                                               << "7";
-        QTest::newRow("digit") << digits << "5"
-                               << "5";
-        QTest::newRow("point") << digits << "."
-                               << ".";
-        QTest::newRow("plus") << digits << "+"
-                              << "+";
-        QTest::newRow("letter dropped") << digits << "a"
-                                        << "<dropped>";
-        QTest::newRow("minus dropped") << digits << "-"
-                                       << "<dropped>";
-        QTest::newRow("blank passes") << digits << " "
-                                      << " ";
-        QTest::newRow("no filter") << int(KeyFilter::None) << "x"
-                                   << "x";
-    }
-    void keyFiltersOfTheGrid() {
-        QFETCH(int, filter);
-        QFETCH(QString, typed);
-        QFETCH(QString, passed);
-        const std::optional<QString> result = filterTyped(KeyFilter(filter), typed);
-        QCOMPARE(result.value_or("<dropped>"), passed);
-    }
-
     // What a line must hold before its slip number is drawn: the reason, or "".
     void linesCheckedBeforeSaving_data() {
         QTest::addColumn<QString>("quantity");
