@@ -75,6 +75,7 @@ frmAssessStatus::frmAssessStatus(QWidget* parent)
                              "padding: 4px 8px; }");
     lblHeader->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grdTable->setObjectName("grdTable");
+    grdTable->setShowsAllColumns(true);
     lblNote->setObjectName("lblNote");
     cmdReprint->setObjectName("cmdReprint");
     cmdRevoke->setObjectName("cmdRevoke");
@@ -124,7 +125,12 @@ void frmAssessStatus::load() {
     rs.close();
     grdTable->setCols(ColumnCount);
     for (int c = 0; c < ColumnCount; ++c) {
-        grdTable->setColWidth(c, kWidths[c]);
+        // The shown columns widen where their texts need it, so that names,
+        // numbers and dates are not cut short in a wider font.
+        if (kWidths[c] > 0 && c != RowHeader)
+            grdTable->widenToFit(c, kWidths[c]);
+        else
+            grdTable->setColWidth(c, kWidths[c]);
         grdTable->setCellBold(0, c, true);
     }
     grdTable->setRedraw(true);
