@@ -39,5 +39,7 @@ void addPatientListProcedures(ProcedureRegistry& registry); // procedures/Patien
 void addCashierProcedures(ProcedureRegistry& registry);     // procedures/CashierProcedures.cpp
 void addChargeProcedures(ProcedureRegistry& registry);      // procedures/ChargeProcedures.cpp
 void addResultProcedures(ProcedureRegistry& registry);      // procedures/ResultProcedures.cpp
+// procedures/AssessmentProcedures.cpp
+void addAssessmentProcedures(ProcedureRegistry& registry);
 
 } // namespace server

@@ -1,6 +1,7 @@
 #include "server/Backend.h"
 #include "server/Decimal.h"
 #include "server/ProcedureRegistry.h"
+#include "server/procedures/AssessedItems.h"
 #include "server/procedures/ProcedureValues.h"
 #include "server/procedures/StoredTime.h"
 #include "server/procedures/TextSearch.h"
@@ -124,14 +125,11 @@ Result spMammo_Communication(ProcedureContext& ctx, const Arguments& args) {
     // One branch per partial index; a line of the section's own department
     // is listed by the first only.
     const QString lines =
-        "SELECT a.ORNumber, COALESCE(a.PatientName, '') AS PatientName, "
-        "COALESCE(o.OtherRevenue, CASE WHEN a.RevenueID = 'MD' THEN 'PROFESSIONAL FEE' || "
-        "COALESCE(' - ' || NULLIF(a.DoctorName, ''), '') END, a.ItemID) AS Exam, a.PaidDate, "
-        "COALESCE(a.PaidDate, a.AssessDate) AS ListedDate, a.ItemID "
-        "FROM BILLING.tbCashAssessment a "
-        "LEFT JOIN BUILD_FILE.tbCoOtherRevenue o ON o.OtherRevenueID = a.ItemID "
-        "AND a.RevenueID <> 'MD' WHERE " +
-        QString(kWaitingLine) + " AND " + match + " AND ";
+        "SELECT a.ORNumber, COALESCE(a.PatientName, '') AS PatientName, " +
+        QString(kAssessedItemName) +
+        " AS Exam, a.PaidDate, COALESCE(a.PaidDate, a.AssessDate) AS ListedDate, a.ItemID "
+        "FROM BILLING.tbCashAssessment a " +
+        kAssessedItemCatalogue + " WHERE " + QString(kWaitingLine) + " AND " + match + " AND ";
     const Result found = ctx.query(lines + "a.RevenueID = 'MM' UNION ALL " + lines +
                                        "a.RequestingSection = 'MM' AND a.RevenueID <> 'MM' "
                                        "ORDER BY 5 DESC, 1 DESC, 6 LIMIT " +

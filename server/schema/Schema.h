@@ -24,6 +24,7 @@ Migration migration0007AccountFlags();    // patients flagged by their accounts
 Migration migration0008WaitingRequests(); // the exam lines waiting for a result, by patient
 Migration migration0009ResultHistory();   // the versions of each result
 Migration migration0010FilmRelease();     // the release of each request's films and result
+Migration migration0011AssessmentState(); // the revocation of assessments, their lines by date
 
 } // namespace schema
 

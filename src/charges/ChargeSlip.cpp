@@ -24,13 +24,9 @@ bool hasCode(const ChargeSlipLine& line) {
     return !line.code.trimmed().isEmpty();
 }
 
-// Assessment lines go through the session component's connection, which is
-// the session connection; tests run without a component.
+// Assessment lines go through the session component's connection.
 data::Connection& assessmentConnection() {
-    data::SessionValues& session = data::currentSession();
-    if (session.sessionComponent)
-        return session.sessionComponent->SQLConnection();
-    return session.sessionConnection();
+    return data::currentSession().componentConnection();
 }
 
 QString employeeName() {

@@ -34,13 +34,9 @@ constexpr int kSingle = 1;
 const QStringList kSex{"Male", "Female"};
 const QStringList kSexCodes{"M", "F"};
 
-// The registration goes through the session component's connection, which
-// is the session connection; tests may run without a component.
+// The registration goes through the session component's connection.
 data::Connection& sessionConnection() {
-    data::SessionValues& session = data::currentSession();
-    if (session.sessionComponent)
-        return session.sessionComponent->SQLConnection();
-    return session.sessionConnection();
+    return data::currentSession().componentConnection();
 }
 
 QString employeeCode() {

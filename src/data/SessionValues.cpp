@@ -1,6 +1,7 @@
 #include "src/data/SessionValues.h"
 
 #include "src/data/DbError.h"
+#include "src/data/SharedComponents.h"
 
 namespace data {
 
@@ -8,6 +9,10 @@ Connection& SessionValues::sessionConnection() const {
     if (!connection)
         throw DbError("The session connection is not open.");
     return *connection;
+}
+
+Connection& SessionValues::componentConnection() const {
+    return sessionComponent ? sessionComponent->SQLConnection() : sessionConnection();
 }
 
 QString SessionValues::employeeCode() const {

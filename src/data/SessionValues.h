@@ -34,6 +34,10 @@ struct SessionValues {
     // Both throw DbError when the session has not been set up.
     Connection& sessionConnection() const;
     QString employeeCode() const;
+    // The session component's SQLConnection, for the windows that send
+    // through it; it is the session connection, which tests use when they
+    // run without a component.
+    Connection& componentConnection() const;
 };
 
 SessionValues& currentSession();

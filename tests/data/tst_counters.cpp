@@ -1,4 +1,5 @@
 #include "server/ForwardingSession.h"
+#include "src/charges/AssessmentNumber.h"
 #include "src/charges/WalkInNumber.h"
 #include "src/data/Connection.h"
 #include "src/data/CounterRetry.h"
@@ -18,15 +19,30 @@ using testsupport::TestDatabase;
 namespace {
 
 // The counters every workstation draws from, each through its real routine.
-enum class Counter { ChargeSlip, WalkIn };
+enum class Counter { ChargeSlip, WalkIn, Assessment };
 
 QString drawn(Counter counter, data::Connection& connection) {
-    return counter == Counter::ChargeSlip ? data::StoredProcs::NextChargeSlipNo(connection)
-                                          : charges::WalkInNumber::draw(connection).text();
+    switch (counter) {
+    case Counter::ChargeSlip:
+        return data::StoredProcs::NextChargeSlipNo(connection);
+    case Counter::WalkIn:
+        return charges::WalkInNumber::draw(connection).text();
+    case Counter::Assessment:
+        return charges::nextAssessmentNumber(connection);
+    }
+    return {};
 }
 
 QString numberText(Counter counter, int n) {
-    return counter == Counter::ChargeSlip ? QString("C%1E").arg(n) : QString("W%1").arg(n);
+    switch (counter) {
+    case Counter::ChargeSlip:
+        return QString("C%1E").arg(n);
+    case Counter::WalkIn:
+        return QString("W%1").arg(n);
+    case Counter::Assessment:
+        return QString("MM%1").arg(n);
+    }
+    return {};
 }
 
 // What one workstation drew, and the errors it met.
@@ -73,6 +89,7 @@ void tst_Counters::concurrentDrawsNeitherFailNorRepeat_data() {
     QTest::addColumn<int>("draws");
     QTest::newRow("charge slip numbers, 4 x 500") << Counter::ChargeSlip << 4 << 500;
     QTest::newRow("walk-in numbers, 4 x 150") << Counter::WalkIn << 4 << 150;
+    QTest::newRow("assessment numbers, 4 x 150") << Counter::Assessment << 4 << 150;
 }
 
 // Workstations drawing at the same moment, each over its own connection,

@@ -52,7 +52,11 @@ void tst_QueryPlans::init() {
                today() +
                " 08:00:00');\n"
                "INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName) VALUES "
-               "('W1', 'DELA CRUZ')");
+               "('W1', 'DELA CRUZ');\n"
+               "INSERT INTO BILLING.tbCashAssessment (RefNum, RevenueID, ItemID, PatientName, "
+               "Amount, IdNum, HospNum, AssessDate) VALUES ('MM1', 'MM', 'MM01', 'DELA CRUZ', "
+               "1500, 'W1', 'W1', '" +
+               today() + " 08:00:00')");
     forgetStatistics(*m_db);
     m_session = m_db->open();
 }
@@ -134,6 +138,20 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
     QTest::newRow("communications by receipt") << "spMammo_Communication '1', 'OR1'" << assessments;
     QTest::newRow("paid items of a receipt") << "spGlobal_CashExams 'OR1', 'MM'" << assessments;
 
+    // Assessments: the status list, a number in use, a line, a payment and
+    // a revocation, each by the key or an index of its own.
+    QTest::newRow("assessment status") << "spMammo_AssessmentStatus" << assessments;
+    QTest::newRow("an assessment number in use")
+        << "select count(*) [RecCount] from BILLING..tbCashAssessment where refnum = 'MM1'"
+        << assessments;
+    QTest::newRow("an assessed line")
+        << "spGlobal_Assess 'MM2','DELA CRUZ, ANA','MM01','MM','1','1500.00','','E001','W1',"
+           "'W1','',''"
+        << assessments;
+    QTest::newRow("an assessment paid")
+        << "BILLING..spGlobal_PayAssessment 'MM1','OR9'" << assessments;
+    QTest::newRow("an assessment revoked") << "spAssess_Revoke 'W1','MM1','MM'" << assessments;
+
     // The hospital system's patient search and code search.
     QTest::newRow("current admissions by name")
         << "PATIENT_DATA..spMaster_SearchAdmissions 'SANTOS', 'MA'" << admissions;
@@ -188,7 +206,7 @@ void tst_QueryPlans::noSearchReadsABigTableWhole() {
 }
 
 void tst_QueryPlans::aLostIndexIsFound_data() {
-    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("index"); // or indexes, separated by commas
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("table");
 
@@ -196,9 +214,15 @@ void tst_QueryPlans::aLostIndexIsFound_data() {
         << "PATIENT_DATA.ix_tbMaster_LastNameKey"
         << "RADIOLOGY..spGlobal_RegularPatients '1','0', 'SANTOS'"
         << "tbMaster";
-    QTest::newRow("the waiting lines of the section") << "BILLING.ix_tbCashAssessment_WaitingDept"
-                                                      << "spMammo_Communication '0', 'SANTOS'"
-                                                      << "tbCashAssessment";
+    // The section's lines by date serve the department's branch too, reading
+    // every line of the section; both go.
+    QTest::newRow("the waiting lines of the section")
+        << "BILLING.ix_tbCashAssessment_WaitingDept,BILLING.ix_tbCashAssessment_DeptDate"
+        << "spMammo_Communication '0', 'SANTOS'"
+        << "tbCashAssessment";
+    QTest::newRow("the section's assessments by date") << "BILLING.ix_tbCashAssessment_DeptDate"
+                                                       << "spMammo_AssessmentStatus"
+                                                       << "tbCashAssessment";
     QTest::newRow("the versions by request") << "RADIOLOGY.ix_tbMammoResultHistory_Version"
                                              << "Radiology..ViewingVersions 'R1'"
                                              << "tbMammoResultHistory";
@@ -214,7 +238,8 @@ void tst_QueryPlans::aLostIndexIsFound() {
     QFETCH(QString, index);
     QFETCH(QString, command);
     QFETCH(QString, table);
-    m_session->backend().exec("DROP INDEX " + index);
+    for (const QString& dropped : index.split(','))
+        m_session->backend().exec("DROP INDEX " + dropped);
     QStringList seen;
     const QStringList whole = wholeReads(*m_session, command, {table}, seen);
     QVERIFY2(!whole.isEmpty(), qPrintable(command + " still reads " + table + " by an index"));
