@@ -1,6 +1,7 @@
 #include "src/shell/ScreenRoutes.h"
 
 #include "src/charges/WalkInHook.h"
+#include "src/charges/frmAssess.h"
 #include "src/charges/frmInpatient.h"
 #include "src/charges/frmOutpatient.h"
 #include "src/charges/frmReceivableEntry.h"
@@ -25,6 +26,12 @@
 namespace shell {
 
 namespace {
+
+// One assessment window, inside the main window.
+void openAssessment(frmMain& main, const MenuItem&) {
+    main.openOnce(
+        "frmAssess", [] { return new charges::frmAssess; }, true);
+}
 
 void openInpatientEntry(frmMain& main, const MenuItem&) {
     main.openOnce(
@@ -128,6 +135,7 @@ void installFilmsOpeners() {
 void registerScreenRoutes() {
     charges::installWalkInOpener();
     installFilmsOpeners();
+    registerRoute("assess", openAssessment);
     registerRoute("inpatient", openInpatientEntry);
     registerRoute("charge", openOutpatientCharge);
     registerRoute("cash", openPaidRequest);
