@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -100,7 +101,6 @@ frmAssessStatus::frmAssessStatus(QWidget* parent)
 
     connect(cmdReprint, &QPushButton::clicked, this, [this] { reprint(); });
     connect(cmdRevoke, &QPushButton::clicked, this, [this] { revoke(); });
-    // Escape closes the window through reject(), as "&Close" does.
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(grdTable, &controls::FlexGrid::currentCellChanged, this,
             [this] { currentRowChanged(); });
@@ -192,6 +192,14 @@ void frmAssessStatus::reprint() {
         PrintChargeSlip(SlipKind::Assessment, current(Number), current(Patient), QString(),
                         QString(), SlipOutput::ModelessViewer);
     });
+}
+
+void frmAssessStatus::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool frmAssessStatus::event(QEvent* event) {

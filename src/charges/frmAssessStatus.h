@@ -32,6 +32,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Escape closes the window as "&Close" does, frame and all (a dialog's
+    // own Escape only hides it).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void load();

@@ -126,6 +126,8 @@ private slots:
     void reprintPrintsTheRowsSlipInAViewerOfItsOwn_data();
     void reprintPrintsTheRowsSlipInAViewerOfItsOwn();
     void severalReprintsStayOpenTogether();
+    void closingEndsTheWindow_data();
+    void closingEndsTheWindow();
     void picture();
 };
 
@@ -346,6 +348,30 @@ void tst_AssessStatus::severalReprintsStayOpenTogether() {
         titles << viewer->viewer()->pageModel().pages[0].texts().filter("ASSESSMENT NO.");
     titles.sort();
     QCOMPARE(titles, (QStringList{"MAMMOGRAM ASSESSMENT NO. MM1", "MAMMOGRAM ASSESSMENT NO. MM2"}));
+}
+
+void tst_AssessStatus::closingEndsTheWindow_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Close") << false;
+    QTest::newRow("Escape") << true;
+}
+
+// The main window deletes its screens when they close; a window only
+// hidden would leave an empty frame behind.
+void tst_AssessStatus::closingEndsTheWindow() {
+    QFETCH(bool, escape);
+    TestDatabase db;
+    loadList(db);
+    SessionFixture session(db);
+    QPointer<frmAssessStatus> window = new frmAssessStatus;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    if (escape)
+        QTest::keyClick(grid(*window), Qt::Key_Escape);
+    else
+        button(*window, "cmdClose")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
 }
 
 // The window with its rows and a reprinted slip, kept for a person to look at.
