@@ -2,6 +2,7 @@
 
 #include "src/charges/WalkInHook.h"
 #include "src/charges/frmAssess.h"
+#include "src/charges/frmAssessStatus.h"
 #include "src/charges/frmInpatient.h"
 #include "src/charges/frmOutpatient.h"
 #include "src/charges/frmReceivableEntry.h"
@@ -31,6 +32,10 @@ namespace {
 void openAssessment(frmMain& main, const MenuItem&) {
     main.openOnce(
         "frmAssess", [] { return new charges::frmAssess; }, true);
+}
+
+void openAssessmentStatus(frmMain& main, const MenuItem&) {
+    main.openOnce("frmAssessStatus", charges::frmAssessStatus::create, true);
 }
 
 void openInpatientEntry(frmMain& main, const MenuItem&) {
@@ -136,6 +141,7 @@ void registerScreenRoutes() {
     charges::installWalkInOpener();
     installFilmsOpeners();
     registerRoute("assess", openAssessment);
+    registerRoute("assessStatus", openAssessmentStatus);
     registerRoute("inpatient", openInpatientEntry);
     registerRoute("charge", openOutpatientCharge);
     registerRoute("cash", openPaidRequest);
