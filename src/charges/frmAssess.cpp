@@ -14,6 +14,7 @@
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -321,6 +322,12 @@ void frmAssess::browsing() {
 // already on another line.
 void frmAssess::validatingEntry(bool& cancel) {
     if (grdTable->Col() != Code)
+        return;
+    // An empty code lets the clerk pick from the catalogue, but only while
+    // the clerk stays in the grid: an empty last line left for a button
+    // (Save, Close) stays empty instead of opening the list or refusing.
+    const QWidget* focus = QApplication::focusWidget();
+    if (grdTable->TextEntry().isEmpty() && focus && !grdTable->isAncestorOf(focus))
         return;
     const bool ok = ui::guard([&] {
         data::ICodeSearch& search = codeSearch();

@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include <functional>
+
 namespace testsupport {
 
 // Stands in for the print dialog, the default printer and the file chooser:
@@ -26,6 +28,8 @@ public:
     }
     bool useDefaultPrinter(QPrinter& printer) override {
         calls << "default";
+        if (beforePrinting)
+            beforePrinting();
         if (!hasPrinter)
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -47,6 +51,8 @@ public:
     bool hasPrinter = true;
     bool showMessage = false;
     QStringList calls;
+    // Runs as the default printer is asked for, while the report is current.
+    std::function<void()> beforePrinting;
 };
 
 } // namespace testsupport
