@@ -15,6 +15,7 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addCashierProcedures(r);
         addChargeProcedures(r);
         addResultProcedures(r);
+        addCancellationProcedures(r);
         return r;
     }();
     return registry;

@@ -39,5 +39,6 @@ void addPatientListProcedures(ProcedureRegistry& registry); // procedures/Patien
 void addCashierProcedures(ProcedureRegistry& registry);     // procedures/CashierProcedures.cpp
 void addChargeProcedures(ProcedureRegistry& registry);      // procedures/ChargeProcedures.cpp
 void addResultProcedures(ProcedureRegistry& registry);      // procedures/ResultProcedures.cpp
+void addCancellationProcedures(ProcedureRegistry& registry); // procedures/CancellationProcedures.cpp
 
 } // namespace server

@@ -3,7 +3,8 @@
 namespace server {
 
 const QList<DemoExtension>& demoExtensions() {
-    static const QList<DemoExtension> loaders{loadSectionMonitorDemoData, loadChargeDemoData};
+    static const QList<DemoExtension> loaders{loadSectionMonitorDemoData, loadChargeDemoData,
+                                              loadCancellationDemoData};
     return loaders;
 }
 
