@@ -15,10 +15,14 @@ namespace {
 // with its exam and is not listed on its own.
 const char* const kCancellable = "r.Status <> 'R' AND r.ChargeType = 'D'";
 
-// The cancellable lines whose charge slip (or receipt) begins with TEXT, in
-// slip order: the columns of requestLinesByPatientName. The slip index gives
+// The cancellable lines whose charge slip (or receipt) begins with TEXT (not
+// empty), in slip order: the columns of requestLinesByPatientName. The slip index gives
 // the range and the order; each line's patient is looked up by its key.
 Result linesBySlip(ProcedureContext& ctx, const QString& text) {
+    // Every slip would be the whole table in slip order: a slip search needs
+    // the beginning of a number.
+    if (text.isEmpty())
+        return {};
     QVariantMap params;
     const QString slipBegins = keyBeginsWith("r.RefNum", "slip", text, params);
     return ctx.query(
@@ -36,7 +40,7 @@ Result linesBySlip(ProcedureContext& ctx, const QString& text) {
 
 // The exam lines that can still be cancelled: kind "0" of the patients whose
 // last name begins with the text, kind "1" of the charge slips or receipts
-// that begin with it. Columns RequestNum, RefNum, Patient ("LAST, FIRST
+// that begin with it (none for an empty text). Columns RequestNum, RefNum, Patient ("LAST, FIRST
 // MIDDLE"), Exam, TransDate (the request's date). A cancelled line is never
 // offered again.
 Result spMammo_CancelList(ProcedureContext& ctx, const Arguments& args) {

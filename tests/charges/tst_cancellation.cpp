@@ -1,3 +1,5 @@
+#include "server/Backend.h"
+#include "server/demo/DemoData.h"
 #include "src/charges/frmCancelList.h"
 #include "src/charges/frmCancellation.h"
 #include "src/controls/FlexGrid.h"
@@ -217,6 +219,7 @@ private slots:
     void aSecondCancellationIsRefused();
     void aFailureHalfwayChangesNothing();
     void closingAsksBeforeAbandoning();
+    void demoHoldsEveryKindToCancel();
 };
 
 void tst_Cancellation::searchOffersWhatCanBeCancelled_data() {
@@ -231,6 +234,7 @@ void tst_Cancellation::searchOffersWhatCanBeCancelled_data() {
         << 1 << "C10" << QStringList{kGarcia, kBautista, kCastro, kDizon};
     QTest::newRow("receipt") << 1 << "OR" << QStringList{kSantos};
     QTest::newRow("a cancelled line's slip finds nothing") << 1 << "C104E" << QStringList{};
+    QTest::newRow("a slip search needs the beginning of a number") << 1 << "" << QStringList{};
     QTest::newRow("nobody") << 0 << "ZZZ" << QStringList{};
 }
 
@@ -511,6 +515,65 @@ void tst_Cancellation::closingAsksBeforeAbandoning() {
     part<QPushButton>(window, "cmdClose")->click();
     QVERIFY(!window.isVisible());
     QCOMPARE(desk.status("R1"), QString("N"));
+}
+
+// The demonstration data's four requests to cancel, made last: each is
+// decided as its kind says, and the windows are pictured with them.
+void tst_Cancellation::demoHoldsEveryKindToCancel() {
+    TestDatabase db;
+    {
+        auto backend = server::Backend::open(db.target(), server::Backend::Mode::OpenExisting);
+        server::loadDemoData(*backend, 20261211, QDate(2026, 12, 11));
+    }
+    testsupport::SessionFixture session(db);
+    testsupport::FakeSessionComponent component(db);
+    component.rights.insert("A");
+    data::currentSession().sessionComponent = &component;
+    ui::MsgBoxRecorder messages;
+    const server::Result made = session.connection().run(
+        "SELECT TOP 4 RequestNum, RefNum FROM RADIOLOGY..tbMammoMaster ORDER BY RequestNum DESC");
+    QCOMPARE(made.rows.size(), 4);
+    struct Kind {
+        const char* what;
+        bool notified;
+        int prompts;
+        bool valid;
+    };
+    // Newest first: paid, billed not reopened, billed reopened, open.
+    const Kind kinds[] = {{"paid at the cashier", false, 0, true},
+                          {"billed, not reopened", true, 0, false},
+                          {"billed, reopened", true, 1, true},
+                          {"open account", false, 0, true}};
+    for (int k = 0; k < 4; ++k) {
+        messages.clear();
+        const QString slip = made.rows[k][1].toString();
+        frmCancelList window;
+        int asked = 0;
+        window.setPasswordPrompt([&](QWidget*) { return ++asked > 0; });
+        window.show();
+        choose(window, slip);
+        QVERIFY2(messages.texts().contains(kNotification) == kinds[k].notified, kinds[k].what);
+        QVERIFY2(asked == kinds[k].prompts, kinds[k].what);
+        QVERIFY2(window.Valid() == kinds[k].valid, kinds[k].what);
+        QVERIFY2(kinds[k].valid ? window.ResultCode() == made.rows[k][0].toString() : true,
+                 kinds[k].what);
+    }
+    QVERIFY(made.rows[0][1].toString().startsWith("OR"));
+
+    frmCancelList search;
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    searchFor(search, 1, "OR43");
+    QCOMPARE(listed(*part<controls::FlexGrid>(search, "grdList")).size(), 1);
+    QVERIFY(QFileInfo::exists(testsupport::savePicture(&search, "frmCancelList")));
+    frmCancellation window;
+    window.setRequestNum(made.rows[0][0].toString());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!part<QLineEdit>(window, "txtSname")->text().isEmpty());
+    QCOMPARE(part<QLineEdit>(window, "txtRoomNo")->text(), QString("OPD"));
+    QVERIFY(QFileInfo::exists(testsupport::savePicture(&window, "frmCancellation")));
+    messages.answer(ui::vbYes);
 }
 
 QTEST_MAIN(tst_Cancellation)

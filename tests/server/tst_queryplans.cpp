@@ -119,9 +119,6 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
     QTest::newRow("cancellable requests by charge slip")
         << "spMammo_CancelList '1', 'C1'"
         << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient"};
-    QTest::newRow("cancellable requests, every slip")
-        << "spMammo_CancelList '1', ''"
-        << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient"};
 
     // Result inquiry: patients who have results, and a patient's results.
     const QStringList results{"tbMammoResult", "tbMaster", "tbCashPatient"};
