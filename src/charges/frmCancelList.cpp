@@ -48,6 +48,8 @@ frmCancelList::frmCancelList(QWidget* parent)
     header()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     frame()->setTitle("Request List");
     grid()->setMinimumHeight(ui::twips(3600));
+    // Room for a patient's and an exam's whole names beside the date.
+    resize(ui::twips(11400), height());
     resetList();
 }
 

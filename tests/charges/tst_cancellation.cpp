@@ -564,7 +564,11 @@ void tst_Cancellation::demoHoldsEveryKindToCancel() {
     search.show();
     QVERIFY(QTest::qWaitForWindowExposed(&search));
     searchFor(search, 1, "OR43");
-    QCOMPARE(listed(*part<controls::FlexGrid>(search, "grdList")).size(), 1);
+    auto* list = part<controls::FlexGrid>(search, "grdList");
+    QCOMPARE(listed(*list).size(), 1);
+    // The window grows with the names, so that the date column shows whole.
+    QTRY_VERIFY(list->columnViewportPosition(5) + list->columnWidth(5) <=
+                list->viewport()->width());
     QVERIFY(QFileInfo::exists(testsupport::savePicture(&search, "frmCancelList")));
     frmCancellation window;
     window.setRequestNum(made.rows[0][0].toString());
