@@ -123,6 +123,13 @@ QList<Operation> databaseOperations(ProgramSession& session, const Workload& w,
         [](const QString& text) { return data::StoredProcs::spRequestList(text); },
         [](bool) { return limitGoal(20, 20, true); });
 
+    // The cancellation search (frmCancelList): the lines still cancellable,
+    // by the patient's name.
+    addSearch(
+        ops, connection, "Cancellation search (spMammo_CancelList)", w.masterNames,
+        [](const QString& text) { return data::StoredProcs::spCancelList(0, text); },
+        [](bool) { return limitGoal(20, 20, true); });
+
     // Result inquiry's patient list (frmResultMaster): patients who have
     // results, by last name.
     addSearch(

@@ -16,6 +16,7 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addChargeProcedures(r);
         addResultProcedures(r);
         addAssessmentProcedures(r);
+        addCancellationProcedures(r);
         return r;
     }();
     return registry;

@@ -41,5 +41,6 @@ void addChargeProcedures(ProcedureRegistry& registry);      // procedures/Charge
 void addResultProcedures(ProcedureRegistry& registry);      // procedures/ResultProcedures.cpp
 // procedures/AssessmentProcedures.cpp
 void addAssessmentProcedures(ProcedureRegistry& registry);
+void addCancellationProcedures(ProcedureRegistry& registry); // procedures/CancellationProcedures.cpp
 
 } // namespace server

@@ -8,10 +8,15 @@ namespace server {
 
 namespace {
 
-// "Y" while the admission's account is open: no billing date yet.
+// "Y" while charges can be posted on the account and taken back from it:
+// "N" once the admission or outpatient visit of that number has been billed.
+// A walk-in or a patient who paid at the cashier has no account that Billing
+// closes, so the answer is "Y" for them.
 QString labCanPost(const QStringList& args, const Backend&) {
-    return QString("(SELECT CASE WHEN COUNT(*) > 0 THEN 'Y' ELSE 'N' END "
-                   "FROM PATIENT_DATA.tbPatient WHERE IDNum = %1 AND BillingDate IS NULL)")
+    return QString("(CASE WHEN EXISTS (SELECT 1 FROM PATIENT_DATA.tbPatient WHERE IDNum = %1 "
+                   "AND BillingDate IS NOT NULL) OR EXISTS (SELECT 1 FROM "
+                   "PATIENT_DATA.tbOutPatient WHERE IDNum = %1 AND BillingDate IS NOT NULL) "
+                   "THEN 'N' ELSE 'Y' END)")
         .arg(args[0]);
 }
 

@@ -4,7 +4,7 @@ namespace server {
 
 const QList<DemoExtension>& demoExtensions() {
     static const QList<DemoExtension> loaders{loadSectionMonitorDemoData, loadChargeDemoData,
-                                              loadAssessmentDemoData};
+                                              loadAssessmentDemoData, loadCancellationDemoData};
     return loaders;
 }
 

@@ -18,5 +18,6 @@ const QList<DemoExtension>& demoExtensions();
 void loadSectionMonitorDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadChargeDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadAssessmentDemoData(Backend& backend, quint32 seed, const QDate& today);
+void loadCancellationDemoData(Backend& backend, quint32 seed, const QDate& today);
 
 } // namespace server

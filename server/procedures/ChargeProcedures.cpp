@@ -138,8 +138,44 @@ Result spGlobal_CashExams(ProcedureContext& ctx, const Arguments& args) {
         {{"receipt", args.trimmed(0)}, {"section", args.trimmed(1)}});
 }
 
+// The particulars of a walk-in: the walk-in number stands in for the visit
+// and hospital numbers, the room is "OPD".
+Result walkInParticulars(ProcedureContext& ctx, const QVariantMap& id) {
+    return ctx.query(
+        "SELECT c.LastName, c.FirstName, c.MiddleName, c.CivilStatus, c.Sex, c.BirthDate, "
+        "c.Age, c.HouseStreet, c.Barangay, t.Town, t.Province, c.HospNum AS IdNum, "
+        "c.HospNum, 'OPD' AS RoomID, c.RegisterDate AS AdmDate, "
+        "CAST(NULL AS VARCHAR(20)) AS DoctorID, CAST(NULL AS VARCHAR(50)) AS DRFirstName, "
+        "CAST(NULL AS VARCHAR(50)) AS DRLastName, CAST(NULL AS VARCHAR(20)) AS AccountNum, "
+        "CAST(NULL AS VARCHAR(100)) AS Company "
+        "FROM PATIENT_DATA.tbCashPatient c "
+        "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = c.ZipCode "
+        "WHERE c.HospNum = :id",
+        id);
+}
+
+// The particulars of a registered patient who paid at the cashier, under the
+// id "T" + hospital number + "C" the cash assessment gives them.
+Result cashBasisParticulars(ProcedureContext& ctx, const QString& id) {
+    if (id.size() < 3 || !id.startsWith('T') || !id.endsWith('C'))
+        return {};
+    return ctx.query(
+        "SELECT m.LastName, m.FirstName, m.MiddleName, m.CivilStatus, m.Sex, m.BirthDate, "
+        "CAST(NULL AS INTEGER) AS Age, m.HouseStreet, m.Barangay, t.Town, t.Province, "
+        "CAST(:id AS VARCHAR(20)) AS IdNum, m.HospNum, 'OPD' AS RoomID, CAST(NULL AS TIMESTAMP) AS "
+        "AdmDate, "
+        "CAST(NULL AS VARCHAR(20)) AS DoctorID, CAST(NULL AS VARCHAR(50)) AS DRFirstName, "
+        "CAST(NULL AS VARCHAR(50)) AS DRLastName, CAST(NULL AS VARCHAR(20)) AS AccountNum, "
+        "CAST(NULL AS VARCHAR(100)) AS Company FROM PATIENT_DATA.tbMaster m "
+        "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = m.ZipCode WHERE m.HospNum = :hosp",
+        {{"id", id}, {"hosp", id.mid(1, id.size() - 2)}});
+}
+
 // The particulars of a patient who is not charged through an admission:
-// type "O" a registered outpatient visit, "C" a walk-in.
+// type "O" a registered outpatient visit, "C" a walk-in. A paid item is saved
+// as an outpatient's request whoever paid it, so an "O" id that is no visit
+// may be a walk-in's number, and a "C" id that is no walk-in may be a
+// registered patient's cash-basis id.
 Result spGlobal_OutMaster(ProcedureContext& ctx, const Arguments& args) {
     const QString type = args.trimmed(0);
     const QVariantMap id{{"id", args.trimmed(1)}};
@@ -157,21 +193,14 @@ Result spGlobal_OutMaster(ProcedureContext& ctx, const Arguments& args) {
         Result byVisit = ctx.query(visit + "WHERE o.IDNum = :id", id);
         if (!byVisit.rows.isEmpty())
             return byVisit;
-        return ctx.query(
+        Result latest = ctx.query(
             visit + "WHERE o.HospNum = :id ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT 1", id);
+        return latest.rows.isEmpty() ? walkInParticulars(ctx, id) : latest;
     }
-    if (type == "C")
-        return ctx.query(
-            "SELECT c.LastName, c.FirstName, c.MiddleName, c.CivilStatus, c.Sex, c.BirthDate, "
-            "c.Age, c.HouseStreet, c.Barangay, t.Town, t.Province, c.HospNum AS IdNum, "
-            "c.HospNum, 'OPD' AS RoomID, c.RegisterDate AS AdmDate, "
-            "CAST(NULL AS VARCHAR(20)) AS DoctorID, CAST(NULL AS VARCHAR(50)) AS DRFirstName, "
-            "CAST(NULL AS VARCHAR(50)) AS DRLastName, CAST(NULL AS VARCHAR(20)) AS AccountNum, "
-            "CAST(NULL AS VARCHAR(100)) AS Company "
-            "FROM PATIENT_DATA.tbCashPatient c "
-            "LEFT JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = c.ZipCode "
-            "WHERE c.HospNum = :id",
-            id);
+    if (type == "C") {
+        Result walkIn = walkInParticulars(ctx, id);
+        return walkIn.rows.isEmpty() ? cashBasisParticulars(ctx, args.trimmed(1)) : walkIn;
+    }
     ctx.raise("The patient type '" + args.text(0) + "' has no outpatient record; it is O or C.");
 }
 

@@ -1,6 +1,7 @@
 #include "server/Backend.h"
 #include "server/ProcedureRegistry.h"
 #include "server/procedures/ProcedureValues.h"
+#include "server/procedures/RequestLines.h"
 #include "server/procedures/StoredTime.h"
 #include "server/procedures/TextSearch.h"
 
@@ -47,90 +48,48 @@ void writeRow(ProcedureContext& ctx, const QString& table, const QString& key,
 // index of waiting lines holds exactly these.
 const char* const kWaiting = "r.Status = 'N' AND r.ChargeType = 'D'";
 
-// The waiting lines of the patients of PATIENTS (the master file or the
-// walk-ins, under the name P) whose last name matches NAME_BEGINS (written
-// over "{P}"), in name order, newest request first, at most kSearchLimit of
-// them; a subquery named ALIAS. The exam's name is not looked up here: the
-// look-up of each patient's lines is the walk's whole cost, and the
-// catalogue is joined once, to the lines listed.
-QString waitingLinesOf(const QString& backendKind, const QString& patients, const QString& p,
-                       const QString& nameBegins, const QString& alias) {
-    return "SELECT * FROM (SELECT r.RequestNum, COALESCE(r.RefNum, '') AS RefNum, COALESCE(" + p +
-           ".LastName, '') AS LastName, COALESCE(" + p + ".FirstName, '') AS FirstName, COALESCE(" +
-           p + ".MiddleName, '') AS MiddleName, r.ItemID, r.RequestDate, r.HospNum, " + p +
-           ".LastNameKey AS NameKey FROM " +
-           patientsWithTheirRows(backendKind, patients, p, "RADIOLOGY.tbMammoMaster", "r",
-                                 kWaiting) +
-           " WHERE " + QString(nameBegins).replace("{P}", p) + " ORDER BY " + p +
-           ".LastNameKey, COALESCE(" + p + ".LastName, ''), COALESCE(" + p +
-           ".FirstName, ''), COALESCE(" + p +
-           ".MiddleName, ''), r.RequestDate DESC, "
-           "r.RequestNum LIMIT " +
-           QString::number(kSearchLimit) + ") " + alias;
-}
-
-// "LAST, FIRST MIDDLE" as the lists show a patient.
-QString listedName(const Row& row) {
-    const QString first =
-        (row[3].toString().trimmed() + " " + row[4].toString().trimmed()).trimmed();
-    const QString last = row[2].toString().trimmed();
-    return first.isEmpty() ? last : last + ", " + first;
-}
-
 // The section's exam lines waiting for a result, of the patients (the master
 // file's and the walk-ins) whose last name begins with the text: request
 // number, charge slip, patient, exam, request date, hospital number. At most
 // kSearchLimit lines, in the patients' name order, newest request first.
 Result spMammo_RequestList(ProcedureContext& ctx, const Arguments& args) {
-    QVariantMap params;
-    const QString nameBegins = keyBeginsWith("{P}.LastNameKey", "name", args.trimmed(0), params);
-    const QString kind = ctx.backend().kind();
-    // Each file's walk stops at the limit; the two are merged, and the lines
-    // listed get their exam's name.
-    const Result found = ctx.query(
-        "SELECT x.RequestNum, x.RefNum, x.LastName, x.FirstName, x.MiddleName, "
-        "COALESCE(o.OtherRevenue, x.ItemID) AS Exam, x.RequestDate, x.HospNum FROM (" +
-            waitingLinesOf(kind, "PATIENT_DATA.tbMaster", "m", nameBegins, "registered") +
-            " UNION ALL " +
-            waitingLinesOf(kind, "PATIENT_DATA.tbCashPatient", "w", nameBegins, "walkIns") +
-            " ORDER BY 9, 3, 4, 5, 7 DESC, 1 LIMIT " + QString::number(kSearchLimit) +
-            ") x LEFT JOIN BUILD_FILE.tbCoOtherRevenue o ON o.OtherRevenueID = x.ItemID "
-            "ORDER BY x.NameKey, x.LastName, x.FirstName, x.MiddleName, x.RequestDate DESC, "
-            "x.RequestNum",
-        params);
+    const Result found = requestLinesByPatientName(ctx, args.trimmed(0), kWaiting);
     Result out;
     out.columns = QStringList{"RequestNum", "Charge Slip", "Patient", "Exam", "Date", "Hospnum"};
     out.rows.reserve(found.rows.size());
     for (const Row& row : found.rows)
         out.rows << Row{row[0].toString(),
                         row[1].toString(),
-                        listedName(row),
+                        listedPatientName(row, 2),
                         row[5].toString(),
                         listedDate(StoredTime::of(row[6]).date),
                         row[7].toString()};
     return out;
 }
 
-// One request of the section as result entry loads it: patient type,
-// admission and hospital numbers, exam code and name, the request's date
-// (TransDate), the attending doctor's code and name ("LAST FIRST"), the
-// charge slip. No row for a request number the section does not have.
+// One request of the section as result entry and cancellation load it:
+// patient type, admission and hospital numbers, exam code and name, the
+// request's date (TransDate), the attending doctor's code and name ("LAST
+// FIRST"), the charge slip, the quantity and amount charged. No row for a
+// request number the section does not have.
 Result spMammo_LoadRequest(ProcedureContext& ctx, const Arguments& args) {
     const Result found = ctx.query(
         "SELECT r.PatientType, r.IdNum, r.HospNum, r.ItemID, COALESCE(o.OtherRevenue, r.ItemID) "
         "AS Exam, r.RequestDate AS TransDate, r.DoctorID, d.LastName AS DoctorLast, d.FirstName "
-        "AS DoctorFirst, r.RefNum FROM RADIOLOGY.tbMammoMaster r "
+        "AS DoctorFirst, r.RefNum, r.Quantity, r.Amount FROM RADIOLOGY.tbMammoMaster r "
         "LEFT JOIN BUILD_FILE.tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID "
         "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.DoctorID WHERE r.RequestNum = :r",
         {{"r", args.trimmed(0)}});
     Result out;
     out.columns = QStringList{"PatientType", "IdNum",    "HospNum", "ItemID", "Exam",
-                              "TransDate",   "DoctorID", "Doctor",  "RefNum"};
+                              "TransDate",   "DoctorID", "Doctor",  "RefNum",
+                              "Quantity",    "Amount"};
     for (const Row& row : found.rows) {
         const QVariant doctor =
             row[7].isNull() ? nullText()
                             : QVariant((row[7].toString() + " " + row[8].toString()).trimmed());
-        out.rows << Row{row[0], row[1], row[2], row[3], row[4], row[5], row[6], doctor, row[9]};
+        out.rows << Row{row[0], row[1], row[2], row[3], row[4], row[5],
+                        row[6], doctor, row[9], row[10], row[11]};
     }
     return out;
 }

@@ -1,8 +1,13 @@
 #include "src/shell/ScreenRoutes.h"
 
 #include "src/charges/WalkInHook.h"
+<<<<<<< HEAD
 #include "src/charges/frmAssess.h"
 #include "src/charges/frmAssessStatus.h"
+=======
+#include "src/charges/frmCancelList.h"
+#include "src/charges/frmCancellation.h"
+>>>>>>> cancel
 #include "src/charges/frmInpatient.h"
 #include "src/charges/frmOutpatient.h"
 #include "src/charges/frmReceivableEntry.h"
@@ -17,6 +22,7 @@
 #include "src/results/frmResultViewing.h"
 #include "src/shell/MainMenu.h"
 #include "src/shell/Routes.h"
+#include "src/shell/frmAccess.h"
 #include "src/shell/frmMain.h"
 #include "src/tracking/frmCashComm.h"
 #include "src/tracking/frmRequestList.h"
@@ -91,6 +97,23 @@ void openReceivableEntry(frmMain& main, const MenuItem&) {
     search.exec();
 }
 
+// A line chosen from the cancellation search opens in a window of its own.
+// The search asks for the section password itself when the account is billed.
+void openCancellation(frmMain& main, const MenuItem&) {
+    charges::frmCancelList search(&main);
+    search.setPasswordPrompt([](QWidget* parent) {
+        frmAccess access(parent);
+        access.exec();
+        return access.CanAccess();
+    });
+    search.exec();
+    if (!search.Valid())
+        return;
+    auto* window = new charges::frmCancellation;
+    window->setRequestNum(search.ResultCode());
+    main.addChild(window);
+}
+
 // Result entry starts from the request it is for. There is one result entry
 // window: a request chosen while it is open is loaded into it, in place of
 // the one it showed.
@@ -146,6 +169,7 @@ void registerScreenRoutes() {
     registerRoute("charge", openOutpatientCharge);
     registerRoute("cash", openPaidRequest);
     registerRoute("receivable", openReceivableEntry);
+    registerRoute("cancel", openCancellation);
     registerRoute("resultEntry", openResultEntry);
     registerRoute("resultInquiry", openResultInquiry);
     registerRoute("buildInterpretation", openInterpretationTemplates);

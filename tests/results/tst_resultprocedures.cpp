@@ -88,7 +88,8 @@ void tst_ResultProcedures::loadRequestGivesWhatResultEntryShows() {
     data::Connection connection(db.open());
     const server::Result known = connection.run("spMammo_LoadRequest 'R1'");
     QCOMPARE(known.columns, (QStringList{"PatientType", "IdNum", "HospNum", "ItemID", "Exam",
-                                         "TransDate", "DoctorID", "Doctor", "RefNum"}));
+                                         "TransDate", "DoctorID", "Doctor", "RefNum",
+                                         "Quantity", "Amount"}));
     QCOMPARE(testsupport::rowTexts(known, {"PatientType", "IdNum", "HospNum", "ItemID", "Exam",
                                            "DoctorID", "Doctor", "RefNum"}),
              QStringList{"O|OP1|H1|MM01|MAMMOGRAM BILATERAL|D001|REYES JOSE|C100"});

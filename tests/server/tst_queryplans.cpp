@@ -115,6 +115,15 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
         << "spMammo_RequestList 'SANTOS'"
         << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient"};
 
+    // Request cancellation: the lines still cancellable, by the patient's
+    // name and by charge slip.
+    QTest::newRow("cancellable requests by name")
+        << "spMammo_CancelList '0', 'SANTOS'"
+        << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient"};
+    QTest::newRow("cancellable requests by charge slip")
+        << "spMammo_CancelList '1', 'C1'"
+        << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient"};
+
     // Result inquiry: patients who have results, and a patient's results.
     const QStringList results{"tbMammoResult", "tbMaster", "tbCashPatient"};
     QTest::newRow("patients with results by name")
@@ -223,6 +232,9 @@ void tst_QueryPlans::aLostIndexIsFound_data() {
     QTest::newRow("the section's assessments by date") << "BILLING.ix_tbCashAssessment_DeptDate"
                                                        << "spMammo_AssessmentStatus"
                                                        << "tbCashAssessment";
+    QTest::newRow("the requests by charge slip") << "RADIOLOGY.ix_tbMammoMaster_RefNum"
+                                                 << "spMammo_CancelList '1', 'C1'"
+                                                 << "tbMammoMaster";
     QTest::newRow("the versions by request") << "RADIOLOGY.ix_tbMammoResultHistory_Version"
                                              << "Radiology..ViewingVersions 'R1'"
                                              << "tbMammoResultHistory";
