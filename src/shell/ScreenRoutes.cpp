@@ -1,13 +1,10 @@
 #include "src/shell/ScreenRoutes.h"
 
 #include "src/charges/WalkInHook.h"
-<<<<<<< HEAD
 #include "src/charges/frmAssess.h"
 #include "src/charges/frmAssessStatus.h"
-=======
 #include "src/charges/frmCancelList.h"
 #include "src/charges/frmCancellation.h"
->>>>>>> cancel
 #include "src/charges/frmInpatient.h"
 #include "src/charges/frmOutpatient.h"
 #include "src/charges/frmReceivableEntry.h"
