@@ -27,6 +27,7 @@ namespace {
 QString fixture() {
     return QString(testsupport::kSlipFixture) + R"(;
 INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName, FirstName, MiddleName) VALUES ('W9', 'ALDOIA', 'TELONA', 'ESRISES');
+INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('12345', 'REGULA', 'ROSA', 'MAGO');
 UPDATE BILLING.tbAssessmentNum SET AssessmentNum = 7;
 INSERT INTO BILLING.tbCashAssessment (RefNum, RevenueID, ItemID, PatientName, Amount, IdNum, HospNum, AssessDate) VALUES ('MM7', 'MM', 'MM01', 'OTHER, PATIENT', 100, 'W1', 'W1', '2026-12-01 09:00:00'))";
 }
@@ -50,6 +51,15 @@ struct Desk {
         codes.addItem(exam("MM08", "ADDITIONAL CRANIOCAUDAL VIEW", 650, 700, 585));
         codes.addItem(exam("MM09", "ADDITIONAL MLO VIEW", 650, 700, 585));
         data::currentSession().codeSearch = &codes;
+        data::AdmissionInfo admitted;
+        admitted.Idnumber = "2600009";
+        admitted.HospitalNumber = "H77";
+        admitted.Room.RoomClassID = "C";
+        admitted.Patient.LastName = "CONFINA";
+        admitted.Patient.FirstName = "LUZ";
+        admitted.AttendingDoctor1 = {"D001", "REYES", "JOSE", ""};
+        patients.admissions.insert("CONFINA", admitted);
+        data::currentSession().patientSearch = &patients;
         window = std::make_unique<frmAssess>();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -86,6 +96,7 @@ struct Desk {
     TestDatabase db;
     std::unique_ptr<testsupport::SessionFixture> session;
     testsupport::FakeCodeSearch codes;
+    testsupport::FakePatientSearch patients;
     ui::MsgBoxRecorder messages;
     std::unique_ptr<frmAssess> window;
 };
@@ -98,6 +109,8 @@ class tst_Assess : public QObject {
 private slots:
     void initTestCase() { MAMMO_REQUIRE_TEST_BACKEND(); }
 
+    void eachPatientTypeIsFoundAndPriced_data();
+    void eachPatientTypeIsFoundAndPriced();
     void pricesByPatientType_data();
     void pricesByPatientType();
     void saveWritesEveryLineUnderANewNumberAndClears();
@@ -106,6 +119,55 @@ private slots:
     void aRefusedLineLeavesNothingSaved();
     void saveAndPrintPrintsTheSlipOfTheNewNumber();
 };
+
+// The kind of patient decides the search, the ID assessed under and the
+// price: a walk-in's RateG, a regular outpatient's RateA under "T…C", a
+// confined patient's by the room's class (C: RateC) with the attending doctor.
+void tst_Assess::eachPatientTypeIsFoundAndPriced_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("hospNum");
+    QTest::addColumn<QString>("doctor");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("walk-in") << 0 << "ALDOIA"
+                             << "W9"
+                             << "W9"
+                             << ""
+                             << "585.00";
+    QTest::newRow("regular outpatient") << 1 << "REGULA"
+                                        << "T12345C"
+                                        << "12345"
+                                        << ""
+                                        << "650.00";
+    QTest::newRow("confined, class C") << 2 << "CONFINA"
+                                       << "2600009"
+                                       << "H77"
+                                       << "D001"
+                                       << "700.00";
+}
+
+void tst_Assess::eachPatientTypeIsFoundAndPriced() {
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QFETCH(QString, id);
+    QFETCH(QString, hospNum);
+    QFETCH(QString, doctor);
+    QFETCH(QString, price);
+    Desk d;
+    d.window->findChild<QRadioButton*>(qPrintable(QString("optPatientType%1").arg(type)))->click();
+    QLineEdit* last = d.box("txtSname");
+    last->setFocus();
+    QTest::keyClicks(last, name);
+    d.box("txtFname")->setFocus();
+    QTRY_COMPARE(d.box("txtIDNum")->text(), id);
+    QCOMPARE(d.box("txtHospNum")->text(), hospNum);
+    QCOMPARE(d.box("txtDoctorID")->text(), doctor);
+    d.typeLine("mm08", "1");
+    QCOMPARE(d.grid()->GetText(1, frmAssess::Price), price);
+    d.click("cmdSave");
+    QCOMPARE(d.assessed().value(0).section('|', 4, 5), id + "|" + hospNum);
+}
 
 void tst_Assess::pricesByPatientType_data() {
     QTest::addColumn<int>("patient");
