@@ -2,6 +2,7 @@
 
 #include "src/charges/WalkInHook.h"
 #include "src/controls/CellEditing.h"
+#include "src/controls/FlexGrid.h"
 #include "src/controls/GridColumnKind.h"
 #include "src/controls/clsCashPatientSearch.h"
 #include "src/controls/clsRegularPatientSearch.h"
@@ -350,6 +351,7 @@ void frmAssess::validatingEntry(bool& cancel) {
         }
         grdTable->setTextEntry(item.ResultCode);
         setCell(row, Particular, item.OtherRevenue);
+        grdTable->grid()->widenToFit(Particular, kWidths[Particular]);
         setCell(
             row, Price,
             controls::regionalNumber(assessmentPrice(item, patientType(), txtRoomClassID->text())));
