@@ -198,8 +198,13 @@ AssessedPatient frmAssess::patientType() const {
 bool frmAssess::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSname && event->type() == QEvent::FocusOut) {
         // The search runs once the focus has settled, so its list does not
-        // open inside the focus change.
-        QTimer::singleShot(0, this, [this] { searchPatient(); });
+        // open inside the focus change; not when the clerk is leaving the
+        // entry ("&Ignore", "&Close").
+        const QWidget* to = QApplication::focusWidget();
+        const bool leaving =
+            to && (to->objectName() == "cmdIgnore" || to->objectName() == "cmdClose");
+        if (!leaving)
+            QTimer::singleShot(0, this, [this] { searchPatient(); });
     } else if (isEnter(event)) {
         if (watched == txtMname)
             grdTable->setFocus();
