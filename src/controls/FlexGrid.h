@@ -104,4 +104,15 @@ private:
     bool m_showsAllColumns = false;
 };
 
+// Gives each of COLUMNS (anything with a `heading` and a `width` in twips)
+// its heading in row 0 and its width, from column 0 on.
+template <typename Columns> void layOutColumns(FlexGrid& grid, const Columns& columns) {
+    int col = 0;
+    for (const auto& column : columns) {
+        grid.setTextMatrix(0, col, column.heading);
+        grid.setColWidth(col, column.width);
+        ++col;
+    }
+}
+
 } // namespace controls

@@ -48,10 +48,7 @@ void frmCashComm::resetList() {
     controls::FlexGrid* list = grid();
     list->clearRows(2);
     list->setCols(int(std::size(kColumns)));
-    for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        list->setTextMatrix(0, c, kColumns[c].heading);
-        list->setColWidth(c, kColumns[c].width);
-    }
+    controls::layOutColumns(*list, kColumns);
     setSelectable(false);
 }
 

@@ -47,10 +47,7 @@ void frmRequestList::resetList() {
 void frmRequestList::layOutList() {
     controls::FlexGrid* list = grid();
     list->setCols(kListColumns);
-    for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        list->setTextMatrix(0, c, kColumns[c].heading);
-        list->setColWidth(c, kColumns[c].width);
-    }
+    controls::layOutColumns(*list, kColumns);
 }
 
 void frmRequestList::search() {
