@@ -39,6 +39,21 @@ public:
     // Fills the holiday markup list from the markup table.
     void Get_Markup();
 
+    // A request taken over from a nursing station: the patient and its one
+    // exam line. The patient's particulars are filled in and locked; saving
+    // the entry takes the nurse request in, in the same transaction.
+    struct HandOver {
+        QString hospNum, idNum, lastName, firstName, middleName, room;
+        QString admissionDate; // "" for a visit: the box is left alone
+        QString birthDate, age, address;
+        int civilStatus = -1; // index of the civil status box; -1 leaves it
+        QString sex;          // "M" male, anything else female
+        QString doctorId, doctorName;
+        QString code, exam, price, quantity, amount;
+        std::optional<bool> holiday; // nullopt: a window without the box
+    };
+    void takeHandOver(const HandOver& request);
+
 protected:
     struct Design {
         QString caption;
@@ -157,6 +172,7 @@ private:
     bool m_moving = false;
     bool m_placing = false;
     QString m_savedSlip; // of the last successful save
+    QString m_nurseExam; // the exam of a nurse request handed over; "" for none
 };
 
 } // namespace charges
