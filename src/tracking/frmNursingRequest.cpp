@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace tracking {
 
 namespace {
@@ -32,6 +34,19 @@ const std::pair<NurseColumn, int> kWidths[] = {
 const char* const kParticulars[] = {
     "Patient Name", "Admission # ",   "Hospital # ", "Room/Station", "Procedure",
     "Remarks",      "Date Requested", "Birthdate",   "Age",          "Sex"};
+
+// Widens the column to its widest text as a stat row shows it (bold).
+void widenForBold(controls::FlexGrid& grid, int col) {
+    constexpr int kCellPadding = 12; // pixels, as the grid pads its cells
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int pixels = 0;
+    for (int r = 0; r < grid.rows(); ++r)
+        pixels = std::max(pixels, metrics.horizontalAdvance(grid.textMatrix(r, col)));
+    const int needed = int(std::ceil((pixels + kCellPadding) * 1440.0 / ui::twips(1440)));
+    grid.setColWidth(col, std::max(grid.colWidth(col), needed));
+}
 
 frmNursingRequest::FormPrinter& formPrinter() {
     static frmNursingRequest::FormPrinter printer;
@@ -79,7 +94,7 @@ frmNursingRequest::frmNursingRequest(QWidget* parent)
     layout->addWidget(hint);
     layout->addWidget(buildParticulars());
     layout->addLayout(buttons);
-    resize(ui::twips(12000), ui::twips(8400));
+    resize(ui::twips(15000), ui::twips(8400));
 
     connect(grdList, &controls::FlexGrid::cellClicked, this,
             [this](int row) { showParticulars(row); });
@@ -120,6 +135,10 @@ void frmNursingRequest::loadList() {
         grdList->bind(m_list);
         for (const auto& [column, width] : kWidths)
             grdList->setColWidth(column, width);
+        // Names, exams, dates, nurses and stations show whole, in bold too.
+        for (const NurseColumn column :
+             {IdNum, LastName, FirstName, ExamName, RequestDate, RequestingNurse, Station})
+            widenForBold(*grdList, column);
         for (int row = 1; row < grdList->rows(); ++row) {
             if (grdList->textMatrix(row, Stat).trimmed() != "Y")
                 continue;

@@ -1,3 +1,5 @@
+#include "server/Backend.h"
+#include "server/demo/DemoData.h"
 #include "src/charges/frmInpatient.h"
 #include "src/charges/frmOutpatient.h"
 #include "src/controls/FlexGrid.h"
@@ -351,6 +353,35 @@ private slots:
         QCOMPARE(desk.count("RADIOLOGY..tbMammoMaster"), 0);
         QCOMPARE(desk.count("BILLING..tbPatientCharge"), 0);
         QVERIFY(window->isVisible());
+    }
+
+    // The demonstration data holds requests from more than one station, a
+    // stat one, a visit's and one of two films; the list is pictured with them.
+    void demoHoldsEveryKind() {
+        testsupport::TestDatabase db;
+        {
+            auto backend = server::Backend::open(db.target(), server::Backend::Mode::OpenExisting);
+            server::loadDemoData(*backend, 20261211, QDate(2026, 12, 11));
+        }
+        testsupport::SessionFixture session(db);
+        frmNursingRequest pending;
+        pending.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pending));
+        controls::FlexGrid* grid = list(&pending);
+        QSet<QString> stations;
+        bool stat = false, visit = false, twoFilms = false;
+        for (int r = 1; r < grid->rows(); ++r) {
+            stations << grid->textMatrix(r, tracking::Station);
+            stat = stat || grid->textMatrix(r, tracking::Stat) == "Y";
+            visit = visit || grid->textMatrix(r, tracking::PatientType) == "O";
+            twoFilms = twoFilms || grid->textMatrix(r, tracking::Quantity).toDouble() == 2;
+        }
+        QVERIFY(stations.size() >= 2);
+        QVERIFY(stat);
+        QVERIFY(visit);
+        QVERIFY(twoFilms);
+        emit grid->cellClicked(1, 3);
+        QVERIFY(QFileInfo::exists(testsupport::savePicture(&pending, "frmNursingRequest")));
     }
 };
 
