@@ -118,7 +118,9 @@ private slots:
         QCOMPARE(grid->textMatrix(1, 25), QString("R. SALVADOR, RN"));
         QCOMPARE(grid->textMatrix(1, 28), QString("3RD FLOOR STATION"));
         QCOMPARE(grid->colWidth(1), 0);
-        QCOMPARE(grid->colWidth(9), 2100);
+        // The date gets its 2100 twips at least, more when a bold date needs it.
+        QVERIFY(grid->colWidth(9) >= 2100);
+        QCOMPARE(grid->colWidth(8), 0);
         QCOMPARE(grid->colWidth(22), 5000);
         // The model's cells start after the fixed row and column.
         const QAbstractItemModel* model = grid->model();
