@@ -8,7 +8,9 @@
 
 namespace charges {
 
-void ChargeEntryWindow::takeHandOver(const HandOver& request) {
+bool ChargeEntryWindow::takeHandOver(const HandOver& request) {
+    if (!mayAbandonEntry())
+        return false;
     const auto fillAndLock = [](QLineEdit* box, const QString& text) {
         box->setText(text);
         box->setEnabled(false);
@@ -41,6 +43,7 @@ void ChargeEntryWindow::takeHandOver(const HandOver& request) {
     setCell(1, Amount, request.amount);
     grdTable->setEnabled(true);
     m_nurseExam = request.code.trimmed();
+    return true;
 }
 
 } // namespace charges

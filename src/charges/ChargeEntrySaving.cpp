@@ -145,10 +145,14 @@ void ChargeEntryWindow::printSlip(const QString& slip, const QString& patient) {
     });
 }
 
+bool ChargeEntryWindow::mayAbandonEntry() {
+    return txtSname->text().isEmpty() ||
+           ui::MsgBox("Abandon current entry?", ui::vbQuestion | ui::vbYesNo, windowTitle()) !=
+               ui::vbNo;
+}
+
 void ChargeEntryWindow::closeEvent(QCloseEvent* event) {
-    if (!txtSname->text().isEmpty() &&
-        ui::MsgBox("Abandon current entry?", ui::vbQuestion | ui::vbYesNo, windowTitle()) ==
-            ui::vbNo) {
+    if (!mayAbandonEntry()) {
         event->ignore();
         return;
     }

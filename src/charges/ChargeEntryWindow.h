@@ -52,7 +52,8 @@ public:
         QString code, exam, price, quantity, amount;
         std::optional<bool> holiday; // nullopt: a window without the box
     };
-    void takeHandOver(const HandOver& request);
+    // False: the window holds an entry the user chose to keep; nothing changed.
+    bool takeHandOver(const HandOver& request);
 
 protected:
     struct Design {
@@ -158,6 +159,8 @@ private:
     void holidayClicked(bool ticked);
     void markupPicked(int row);
     bool readyToSave();
+    // True when there is no entry or the user agrees to abandon it.
+    bool mayAbandonEntry();
     bool save();
     void saveClicked();
     void saveAndPrintClicked();

@@ -63,8 +63,9 @@ void openOutpatientCharge(frmMain& main, const MenuItem&) {
 }
 
 // A nurse request chosen from the pending list goes to the section's request
-// entry, filled in: an inpatient's into the inpatient window, a visit's into
-// an outpatient window, shown modally.
+// entry, filled in: an inpatient's into the inpatient window (an entry it
+// holds is replaced only when the user abandons it), a visit's into an
+// outpatient window, shown modally.
 void openNursingRequests(frmMain& main, const MenuItem&) {
     tracking::frmNursingRequest pending(&main);
     pending.exec();

@@ -56,13 +56,16 @@ private:
     std::optional<NurseRequest> m_chosen;
 };
 
-// Sets the entry window's nursing-request properties and gives it the request.
+// Gives the entry window the request and sets its nursing-request
+// properties; false when the window kept an entry it held (nothing changed).
 template <class EntryWindow>
-void handOverTo(EntryWindow& window, const NurseRequest& request, const QString& clientCode) {
+bool handOverTo(EntryWindow& window, const NurseRequest& request, const QString& clientCode) {
+    if (!window.takeHandOver(handOver(request, clientCode)))
+        return false;
     window.setNursingRequest(true);
     window.setIdNum(request.text(IdNum));
     window.setRequestingNurse(request.text(RequestingNurse));
-    window.takeHandOver(handOver(request, clientCode));
+    return true;
 }
 
 } // namespace tracking

@@ -249,6 +249,35 @@ private slots:
         QCOMPARE(window.findChild<QComboBox*>("cmbCivilStatus")->currentText(), shown);
     }
 
+    // An inpatient window that holds an entry is handed a request only when
+    // the user abandons that entry; kept, it is left as it was.
+    void handOverAsksBeforeReplacingAnEntry_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("kept") << int(ui::vbNo) << "TYPED"
+                              << "";
+        QTest::newRow("abandoned") << int(ui::vbYes) << "SANTOS"
+                                   << "MM01";
+    }
+    void handOverAsksBeforeReplacingAnEntry() {
+        QFETCH(int, answer);
+        QFETCH(QString, lastName);
+        QFETCH(QString, code);
+        NurseDesk desk;
+        frmNursingRequest pending;
+        list(&pending)->setRow(1);
+        emit list(&pending)->enterPressed();
+        QVERIFY(pending.Chosen());
+        charges::frmInpatient window;
+        window.findChild<QLineEdit*>("txtSname")->setText("TYPED");
+        desk.messages.answer(answer);
+        QCOMPARE(tracking::handOverTo(window, *pending.Chosen(), "VKT"), answer == ui::vbYes);
+        QCOMPARE(desk.messages.texts(), QStringList{"Abandon current entry?"});
+        QCOMPARE(box(&window, "txtSname"), lastName);
+        QCOMPARE(window.findChild<controls::FlexGrid*>("grdTable")->textMatrix(1, 2), code);
+    }
+
     // The request form gets six values ending "VK" at client VKT, seven
     // ending "MM" and the hospital number elsewhere.
     void requestFormValues_data() {
