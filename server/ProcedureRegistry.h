@@ -42,5 +42,6 @@ void addResultProcedures(ProcedureRegistry& registry);      // procedures/Result
 // procedures/AssessmentProcedures.cpp
 void addAssessmentProcedures(ProcedureRegistry& registry);
 void addCancellationProcedures(ProcedureRegistry& registry); // procedures/CancellationProcedures.cpp
+void addNurseRequestProcedures(ProcedureRegistry& registry); // procedures/NurseRequestProcedures.cpp
 
 } // namespace server

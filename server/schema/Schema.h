@@ -25,6 +25,7 @@ Migration migration0008WaitingRequests(); // the exam lines waiting for a result
 Migration migration0009ResultHistory();   // the versions of each result
 Migration migration0010FilmRelease();     // the release of each request's films and result
 Migration migration0011AssessmentState(); // the revocation of assessments, their lines by date
+Migration migration0012NurseRequestLink(); // the nurse request a saved request served
 
 } // namespace schema
 

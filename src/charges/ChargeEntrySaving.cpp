@@ -2,6 +2,7 @@
 
 #include "src/controls/FlexGrid.h"
 #include "src/data/Connection.h"
+#include "src/data/Quoting.h"
 #include "src/data/SessionValues.h"
 #include "src/data/StoredProcs.h"
 #include "src/ui/Guard.h"
@@ -27,6 +28,13 @@ ChargeEntryWindow::Column columnOf(LineField field) {
         break;
     }
     return ChargeEntryWindow::Department;
+}
+
+// Takes the nurse request of the admission or visit for the exam in, as
+// served by the request line saved under the slip.
+QString serveNurseRequest(const QString& idNum, const QString& exam, const QString& slip) {
+    return "RADIOLOGY..spMammo_ServeNurseRequest " + data::quoted(idNum) + "," +
+           data::quoted(exam) + "," + data::quoted(slip);
 }
 
 } // namespace
@@ -72,9 +80,11 @@ bool ChargeEntryWindow::save() {
     if (!readyToSave())
         return false;
     QString slip;
+    bool served = false;
     const bool saved = ui::guard([&] {
         ui::WaitCursor busy;
         slip = slipNumber();
+        served = false;
         data::TransactionGuard transaction(connection());
         for (int r = 1; r <= lineCount(); ++r) {
             if (cell(r, Code).trimmed().isEmpty())
@@ -84,12 +94,18 @@ bool ChargeEntryWindow::save() {
                 cell(r, Amount), requestPatientType(), txtDoctorID->text(), txtRoomNo->text(),
                 cell(r, Department)));
             afterRequest(r, slip);
+            if (!m_nurseExam.isEmpty() && cell(r, Code).trimmed() == m_nurseExam) {
+                connection().execute(serveNurseRequest(txtAdmNo->text(), m_nurseExam, slip));
+                served = true;
+            }
         }
         transaction.commit();
     });
     if (!saved)
         return false;
     m_savedSlip = slip;
+    if (served)
+        m_nurseExam.clear();
     afterSave(slip);
     return true;
 }
@@ -129,10 +145,14 @@ void ChargeEntryWindow::printSlip(const QString& slip, const QString& patient) {
     });
 }
 
+bool ChargeEntryWindow::mayAbandonEntry() {
+    return txtSname->text().isEmpty() ||
+           ui::MsgBox("Abandon current entry?", ui::vbQuestion | ui::vbYesNo, windowTitle()) !=
+               ui::vbNo;
+}
+
 void ChargeEntryWindow::closeEvent(QCloseEvent* event) {
-    if (!txtSname->text().isEmpty() &&
-        ui::MsgBox("Abandon current entry?", ui::vbQuestion | ui::vbYesNo, windowTitle()) ==
-            ui::vbNo) {
+    if (!mayAbandonEntry()) {
         event->ignore();
         return;
     }

@@ -39,6 +39,22 @@ public:
     // Fills the holiday markup list from the markup table.
     void Get_Markup();
 
+    // A request taken over from a nursing station: the patient and its one
+    // exam line. The patient's particulars are filled in and locked; saving
+    // the entry takes the nurse request in, in the same transaction.
+    struct HandOver {
+        QString hospNum, idNum, lastName, firstName, middleName, room;
+        QString admissionDate; // "" for a visit: the box is left alone
+        QString birthDate, age, address;
+        int civilStatus = -1; // index of the civil status box; -1 leaves it
+        QString sex;          // "M" male, anything else female
+        QString doctorId, doctorName;
+        QString code, exam, price, quantity, amount;
+        std::optional<bool> holiday; // nullopt: a window without the box
+    };
+    // False: the window holds an entry the user chose to keep; nothing changed.
+    bool takeHandOver(const HandOver& request);
+
 protected:
     struct Design {
         QString caption;
@@ -143,6 +159,8 @@ private:
     void holidayClicked(bool ticked);
     void markupPicked(int row);
     bool readyToSave();
+    // True when there is no entry or the user agrees to abandon it.
+    bool mayAbandonEntry();
     bool save();
     void saveClicked();
     void saveAndPrintClicked();
@@ -157,6 +175,7 @@ private:
     bool m_moving = false;
     bool m_placing = false;
     QString m_savedSlip; // of the last successful save
+    QString m_nurseExam; // the exam of a nurse request handed over; "" for none
 };
 
 } // namespace charges

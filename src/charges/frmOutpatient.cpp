@@ -48,6 +48,9 @@ void frmOutpatient::showEvent(QShowEvent* event) {
 
 void frmOutpatient::load() {
     m_loaded = true;
+    // A nurse request handed over has filled in the patient and its line.
+    if (m_nursingRequest)
+        return;
     if (m_cashPatient) {
         lblORNum->show();
         txtORNum->show();

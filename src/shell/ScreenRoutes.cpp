@@ -10,6 +10,7 @@
 #include "src/charges/frmReceivableEntry.h"
 #include "src/controls/clsOutpatientSearch.h"
 #include "src/controls/frmCashPatients.h"
+#include "src/data/SessionValues.h"
 #include "src/films/frmFilmsReleased.h"
 #include "src/films/frmFilmsUsedEntry.h"
 #include "src/reports/frmReceivableSearch.h"
@@ -22,6 +23,7 @@
 #include "src/shell/frmAccess.h"
 #include "src/shell/frmMain.h"
 #include "src/tracking/frmCashComm.h"
+#include "src/tracking/frmNursingRequest.h"
 #include "src/tracking/frmRequestList.h"
 
 #include <QApplication>
@@ -58,6 +60,28 @@ void openOutpatientCharge(frmMain& main, const MenuItem&) {
     window->setCashPatient(false);
     window->setIdnumber(search.Idnumber());
     main.addChild(window);
+}
+
+// A nurse request chosen from the pending list goes to the section's request
+// entry, filled in: an inpatient's into the inpatient window (an entry it
+// holds is replaced only when the user abandons it), a visit's into an
+// outpatient window, shown modally.
+void openNursingRequests(frmMain& main, const MenuItem&) {
+    tracking::frmNursingRequest pending(&main);
+    pending.exec();
+    if (!pending.Chosen())
+        return;
+    const tracking::NurseRequest& request = *pending.Chosen();
+    const QString client = data::currentSession().clientCode;
+    if (request.isInpatient()) {
+        QWidget* window = main.openOnce(
+            "frmInpatient", [] { return new charges::frmInpatient; }, false);
+        tracking::handOverTo(*static_cast<charges::frmInpatient*>(window), request, client);
+        return;
+    }
+    charges::frmOutpatient entry(&main);
+    tracking::handOverTo(entry, request, client);
+    entry.exec();
 }
 
 // The cashier's communication gives the receipt, the cash picker the patient.
@@ -165,6 +189,7 @@ void registerScreenRoutes() {
     registerRoute("inpatient", openInpatientEntry);
     registerRoute("charge", openOutpatientCharge);
     registerRoute("cash", openPaidRequest);
+    registerRoute("nursingRequests", openNursingRequests);
     registerRoute("receivable", openReceivableEntry);
     registerRoute("cancel", openCancellation);
     registerRoute("resultEntry", openResultEntry);

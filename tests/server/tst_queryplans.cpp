@@ -188,6 +188,12 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
     // The main window's monitors.
     QTest::newRow("pending nurse requests")
         << "RADIOLOGY..spRadio_CheckPending 'MM'" << QStringList{"tbNurseRequest"};
+    QTest::newRow("the nurse request list")
+        << "RADIOLOGY..spMammo_NurseRequest"
+        << QStringList{"tbNurseRequest", "tbMaster", "tbPatient", "tbOutPatient"};
+    QTest::newRow("a nurse request revoked")
+        << "RADIOLOGY..spRadio_MammoRevokeNurseRequest '1001','MM01','10021'"
+        << QStringList{"tbNurseRequest"};
     QTest::newRow("discharge notices of the section")
         << "Radiology..spRadio_LoadDischargeNoticeCount 'MM'" << QStringList{"tbDischargeNotice"};
     QTest::newRow("discharge notices of endoscopy")
