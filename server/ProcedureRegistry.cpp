@@ -17,6 +17,7 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addResultProcedures(r);
         addAssessmentProcedures(r);
         addCancellationProcedures(r);
+        addDischargeProcedures(r);
         return r;
     }();
     return registry;

@@ -42,5 +42,6 @@ void addResultProcedures(ProcedureRegistry& registry);      // procedures/Result
 // procedures/AssessmentProcedures.cpp
 void addAssessmentProcedures(ProcedureRegistry& registry);
 void addCancellationProcedures(ProcedureRegistry& registry); // procedures/CancellationProcedures.cpp
+void addDischargeProcedures(ProcedureRegistry& registry);    // procedures/DischargeProcedures.cpp
 
 } // namespace server

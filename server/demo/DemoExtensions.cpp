@@ -4,7 +4,8 @@ namespace server {
 
 const QList<DemoExtension>& demoExtensions() {
     static const QList<DemoExtension> loaders{loadSectionMonitorDemoData, loadChargeDemoData,
-                                              loadAssessmentDemoData, loadCancellationDemoData};
+                                              loadAssessmentDemoData, loadCancellationDemoData,
+                                              loadDischargeNoticeDemoData};
     return loaders;
 }
 

@@ -19,5 +19,6 @@ void loadSectionMonitorDemoData(Backend& backend, quint32 seed, const QDate& tod
 void loadChargeDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadAssessmentDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadCancellationDemoData(Backend& backend, quint32 seed, const QDate& today);
+void loadDischargeNoticeDemoData(Backend& backend, quint32 seed, const QDate& today);
 
 } // namespace server

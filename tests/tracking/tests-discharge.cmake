@@ -1,0 +1,4 @@
+# Discharge notices: the notice list, the clearing window and the procedures
+# behind them.
+mammo_add_db_test(tst_discharge SOURCES tracking/tst_discharge.cpp
+  DEPENDS mammo_test_support mammo_tracking)
