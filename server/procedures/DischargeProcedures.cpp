@@ -62,10 +62,13 @@ Result spRadio_LoadDischargeNotice(ProcedureContext& ctx, const Arguments& args)
         "d.MMClearDate IS NULL ORDER BY CASE WHEN d.NoticeDate IS NULL THEN 0 ELSE 1 END, "
         "d.NoticeDate, d.IdNum" +
         limit);
-    const QDate since = QDateTime::currentDateTime().date().addDays(-kClearedListDays);
-    const Result cleared =
-        ctx.query(select + "d.MMClearDate >= :since ORDER BY d.MMClearDate DESC" + limit,
-                  {{"since", Backend::timestampText(since.startOfDay())}});
+    // The cleared part is a closed stretch of the clear date's index.
+    const QDate today = QDateTime::currentDateTime().date();
+    const Result cleared = ctx.query(
+        select + "d.MMClearDate >= :since AND d.MMClearDate < :until ORDER BY d.MMClearDate DESC" +
+            limit,
+        {{"since", Backend::timestampText(today.addDays(-kClearedListDays).startOfDay())},
+         {"until", Backend::timestampText(today.addDays(1).startOfDay())}});
     Result out;
     out.columns =
         QStringList{"PatientName", "RoomID", "IdNum", "DischargeNurse", "NoticeDate", "ClearDate"};
