@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tracking {
 
 namespace {
@@ -164,9 +166,7 @@ void frmDischargeNotice::load() {
     data::Recordset rs = data::currentSession().componentConnection().open(
         "Radiology..spRadio_LoadDischargeNotice " + data::quoted("MM"));
     lvwNotice->clear();
-    for (int c = 0; c < int(std::size(kColumns)); ++c)
-        if (kColumns[c].width > 0)
-            lvwNotice->setColumnWidth(c, ui::twips(kColumns[c].width));
+    lvwNotice->setColumnWidth(kNoticeTimeColumn, ui::twips(kColumns[kNoticeTimeColumn].width));
     QList<QTreeWidgetItem*> items;
     for (; !rs.eof(); rs.moveNext()) {
         auto* item = new QTreeWidgetItem;
@@ -182,8 +182,12 @@ void frmDischargeNotice::load() {
     }
     rs.close();
     lvwNotice->addTopLevelItems(items);
-    for (int c = 1; c < kNoticeTimeColumn; ++c)
+    // A long name widens its column rather than being cut.
+    for (int c = 0; c < kNoticeTimeColumn; ++c) {
         lvwNotice->resizeColumnToContents(c);
+        lvwNotice->setColumnWidth(
+            c, std::max(ui::twips(kColumns[c].width), lvwNotice->columnWidth(c)));
+    }
 }
 
 void frmDischargeNotice::choose() {
