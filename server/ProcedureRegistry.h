@@ -42,6 +42,7 @@ void addResultProcedures(ProcedureRegistry& registry);      // procedures/Result
 // procedures/AssessmentProcedures.cpp
 void addAssessmentProcedures(ProcedureRegistry& registry);
 void addCancellationProcedures(ProcedureRegistry& registry); // procedures/CancellationProcedures.cpp
-void addDischargeProcedures(ProcedureRegistry& registry);    // procedures/DischargeProcedures.cpp
+// procedures/DischargeProcedures.cpp
+void addDischargeProcedures(ProcedureRegistry& registry);
 
 } // namespace server

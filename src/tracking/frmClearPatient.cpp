@@ -210,7 +210,10 @@ void frmClearPatient::save() {
         return;
     }
     bool cleared = false;
-    ui::guard([this, &cleared] { cleared = clear(); });
+    // Refused by the server (cleared meanwhile elsewhere, say): the window
+    // shows the notice as it now stands.
+    if (!ui::guard([this, &cleared] { cleared = clear(); }))
+        ui::guard([this] { load(); });
     if (!cleared)
         return;
     ui::MsgBox("Patient has been cleared for discharge.", ui::vbInformation);

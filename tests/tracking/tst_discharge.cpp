@@ -363,7 +363,8 @@ void tst_Discharge::refusedClearingWritesNothing_data() {
            "03/06/2026 11:00 by 10041; the clearance stands as it was. [" +
                ui::appTitle() + "]"
         << QStringList{"LABORATORY..Lab_CheckWithPending '2600001','MM'",
-                       "Radiology..spRadio_ClearPatientForDischarge '2600001','MM','10031', ''"}
+                       "Radiology..spRadio_ClearPatientForDischarge '2600001','MM','10031', ''",
+                       "Radiology..spRadio_LoadDischargeNoticePatient '2600001', 'MM'"}
         << "cleared|10041|DONE ELSEWHERE";
     QTest::newRow("a request saved after the list's pending test")
         << "2600001"
@@ -394,6 +395,11 @@ void tst_Discharge::refusedClearingWritesNothing() {
     QCOMPARE(desk.component.commands(), sent);
     QVERIFY(window.isVisible());
     QVERIFY(desk.userLog().isEmpty());
+    // A notice cleared elsewhere is shown as it now stands, and cannot be saved again.
+    const bool clearedElsewhere = clearance.startsWith("cleared");
+    QCOMPARE(box(window, "txtClearedBy"),
+             clearedElsewhere ? QString("10041") : QString("(10031) REYES, ANA"));
+    QCOMPARE(part<QPushButton>(window, "cmdSave")->isEnabled(), !clearedElsewhere);
     if (!admission.isEmpty())
         QCOMPARE(desk.clearance(admission), clearance);
     QCOMPARE(desk.rows("SELECT COUNT(*) FROM PATIENT_DATA..tbDischargeNotice WHERE MMClearDate "
