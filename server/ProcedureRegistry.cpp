@@ -18,6 +18,7 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addAssessmentProcedures(r);
         addCancellationProcedures(r);
         addNurseRequestProcedures(r);
+        addDischargeProcedures(r);
         return r;
     }();
     return registry;

@@ -43,5 +43,7 @@ void addResultProcedures(ProcedureRegistry& registry);      // procedures/Result
 void addAssessmentProcedures(ProcedureRegistry& registry);
 void addCancellationProcedures(ProcedureRegistry& registry); // procedures/CancellationProcedures.cpp
 void addNurseRequestProcedures(ProcedureRegistry& registry); // procedures/NurseRequestProcedures.cpp
+// procedures/DischargeProcedures.cpp
+void addDischargeProcedures(ProcedureRegistry& registry);
 
 } // namespace server

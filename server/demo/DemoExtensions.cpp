@@ -3,9 +3,9 @@
 namespace server {
 
 const QList<DemoExtension>& demoExtensions() {
-    static const QList<DemoExtension> loaders{loadSectionMonitorDemoData, loadChargeDemoData,
-                                              loadAssessmentDemoData, loadCancellationDemoData,
-                                              loadNurseRequestDemoData};
+    static const QList<DemoExtension> loaders{
+        loadSectionMonitorDemoData, loadChargeDemoData,       loadAssessmentDemoData,
+        loadCancellationDemoData,   loadNurseRequestDemoData, loadDischargeNoticeDemoData};
     return loaders;
 }
 

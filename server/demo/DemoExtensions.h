@@ -20,5 +20,6 @@ void loadChargeDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadAssessmentDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadCancellationDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadNurseRequestDemoData(Backend& backend, quint32 seed, const QDate& today);
+void loadDischargeNoticeDemoData(Backend& backend, quint32 seed, const QDate& today);
 
 } // namespace server

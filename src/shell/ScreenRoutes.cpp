@@ -18,11 +18,15 @@
 #include "src/results/frmMammoIntrepretation.h"
 #include "src/results/frmResultEntry.h"
 #include "src/results/frmResultViewing.h"
+#include "src/shell/Announcer.h"
 #include "src/shell/MainMenu.h"
+#include "src/shell/Monitors.h"
 #include "src/shell/Routes.h"
 #include "src/shell/frmAccess.h"
 #include "src/shell/frmMain.h"
 #include "src/tracking/frmCashComm.h"
+#include "src/tracking/frmClearPatient.h"
+#include "src/tracking/frmDischargeNotice.h"
 #include "src/tracking/frmNursingRequest.h"
 #include "src/tracking/frmRequestList.h"
 
@@ -179,6 +183,36 @@ void installFilmsOpeners() {
     });
 }
 
+// What the discharge windows switch off while they are open: the character
+// and the main window's two notice timers.
+tracking::NoticeMonitors noticeMonitorsOf(frmMain& main) {
+    const auto timer = [&main](QTimer& (Monitors::*which)(), bool on) {
+        if (Monitors* monitors = main.monitors())
+            on ? (monitors->*which)().start() : (monitors->*which)().stop();
+    };
+    return {[&main] {
+                if (Announcer* character = main.announcer())
+                    character->Hide();
+            },
+            [timer](bool on) { timer(&Monitors::noticeTimer, on); },
+            [timer](bool on) { timer(&Monitors::announcerTimer, on); }};
+}
+
+// The notice list, then the clearing window for the notice chosen. The
+// character's double click runs this too, and counts the notices after.
+void openDischargeNotice(frmMain& main, const MenuItem&) {
+    const tracking::NoticeMonitors monitors = noticeMonitorsOf(main);
+    tracking::frmDischargeNotice notices(&main);
+    notices.setMonitors(monitors);
+    notices.exec();
+    if (!notices.Valid())
+        return;
+    tracking::frmClearPatient clearing(&main);
+    clearing.setMonitors(monitors);
+    clearing.setIdNum(notices.IdNum());
+    clearing.exec();
+}
+
 } // namespace
 
 void registerScreenRoutes() {
@@ -195,6 +229,7 @@ void registerScreenRoutes() {
     registerRoute("resultEntry", openResultEntry);
     registerRoute("resultInquiry", openResultInquiry);
     registerRoute("buildInterpretation", openInterpretationTemplates);
+    registerRoute("dischargeNotice", openDischargeNotice);
 }
 
 } // namespace shell

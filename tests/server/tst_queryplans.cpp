@@ -53,6 +53,8 @@ void tst_QueryPlans::init() {
                " 08:00:00');\n"
                "INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName) VALUES "
                "('W1', 'DELA CRUZ');\n"
+               "INSERT INTO PATIENT_DATA.tbDischargeNotice (IdNum, HospNum) VALUES "
+               "('1001', 'H0001');\n"
                "INSERT INTO BILLING.tbCashAssessment (RefNum, RevenueID, ItemID, PatientName, "
                "Amount, IdNum, HospNum, AssessDate) VALUES ('MM1', 'MM', 'MM01', 'DELA CRUZ', "
                "1500, 'W1', 'W1', '" +
@@ -198,6 +200,18 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
         << "Radiology..spRadio_LoadDischargeNoticeCount 'MM'" << QStringList{"tbDischargeNotice"};
     QTest::newRow("discharge notices of endoscopy")
         << "Clinical_ARea..sp_Endo_LoadDischargeNoticeCount " << QStringList{"tbDischargeNotice"};
+    // The discharge notices, one notice, the pending test and the clearance.
+    QTest::newRow("discharge notice list")
+        << "Radiology..spRadio_LoadDischargeNotice 'MM'" << QStringList{"tbDischargeNotice"};
+    QTest::newRow("one discharge notice")
+        << "Radiology..spRadio_LoadDischargeNoticePatient '1001', 'MM'"
+        << QStringList{"tbDischargeNotice", "tbPatient", "tbMaster"};
+    QTest::newRow("requests pending for an admission")
+        << "LABORATORY..Lab_CheckWithPending '1001','MM'"
+        << QStringList{"tbMammoMaster", "tbNurseRequest"};
+    QTest::newRow("a notice cleared")
+        << "Radiology..spRadio_ClearPatientForDischarge '1001','MM','10031', ''"
+        << QStringList{"tbDischargeNotice", "tbMammoMaster", "tbNurseRequest"};
     QTest::newRow("an OPD request of the section")
         << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"
         << QStringList{"tbOPDCommunicationFile"};

@@ -283,9 +283,9 @@ void tst_MainWindow::defaultInstanceScreensExistOnce() {
 }
 
 // The main window hands the monitors its own discharge flow: a double click
-// on the character runs the "Discharge Notice" command (its screens are not
-// part of this build, which the status bar says), then counts the notices
-// again with the notice timer back on.
+// on the character runs the "Discharge Notice" command (this test registers
+// no screens, so the status bar says so), then counts the notices again with
+// the notice timer back on. tst_dischargeflow drives the screens themselves.
 void tst_MainWindow::doubleClickingTheCharacterRunsTheDischargeFlow() {
     TestDatabase db;
     db.load(kHospital);
