@@ -8,6 +8,8 @@
 #include "src/data/Connection.h"
 #include "src/data/StoredProcs.h"
 
+#include <tuple>
+
 namespace bench {
 
 namespace {
@@ -157,6 +159,31 @@ QList<Operation> databaseOperations(ProgramSession& session, const Workload& w,
                          return connection.open(retrieve).recordCount() +
                                 connection.open(versions).recordCount();
                      }};
+
+    // The request status board (frmRequestStatus): a day's lines and a
+    // month's, then the nurse request and discharge notice lists.
+    const auto board = [](const QDate& from, const QDate& to) {
+        return "Radiology..spMammo_RequestStatus '" + from.toString("MM/dd/yyyy") + "','" +
+               to.toString("MM/dd/yyyy") + "',''";
+    };
+    for (const auto& [label, from, goal] :
+         {std::tuple{QString("a day"), w.boardDay, limitGoal(20, 20, true)},
+          std::tuple{QString("a month"), w.boardDay.addMonths(-1).addDays(1),
+                     limitGoal(200, 200, true)}}) {
+        const QString command = board(from, w.boardDay);
+        ops << Operation{"Status board, " + label + " (spMammo_RequestStatus) " +
+                             from.toString("MM/dd/yyyy") + "-" + w.boardDay.toString("MM/dd/yyyy"),
+                         goal,
+                         [&connection, command] { return connection.open(command).recordCount(); }};
+    }
+    ops << Operation{
+        "Nurse request list (spMammo_NurseRequest)", limitGoal(10, 10, true),
+        [&connection] { return connection.open("RADIOLOGY..spMammo_NurseRequest").recordCount(); }};
+    ops << Operation{
+        "Discharge notice list (spRadio_LoadDischargeNotice)", limitGoal(10, 10, true),
+        [&connection] {
+            return connection.open("Radiology..spRadio_LoadDischargeNotice 'MM'").recordCount();
+        }};
 
     const Goal monitorGoal = limitGoal(5, 5, true);
     ops << Operation{"Monitor: OPD requests check", monitorGoal, [&monitors] {

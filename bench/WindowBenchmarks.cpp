@@ -2,22 +2,28 @@
 
 #include "bench/BenchmarkSet.h"
 #include "bench/ListRows.h"
+#include "bench/ProgramSession.h"
 #include "bench/ResidentMemory.h"
 #include "bench/StartUp.h"
+#include "bench/Workload.h"
 #include "server/EmbeddedSession.h"
 #include "src/controls/FlexGrid.h"
 #include "src/data/Connection.h"
 #include "src/shell/ApplicationSetUp.h"
 #include "src/shell/frmMain.h"
+#include "src/tracking/frmRequestStatus.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 namespace bench {
 
@@ -84,6 +90,33 @@ void addListBinding(BenchmarkSet& set, data::Connection& connection) {
             }
         });
     });
+}
+
+void addStatusBoard(BenchmarkSet& set, ProgramSession& session, const Workload& workload) {
+    const QDate last = workload.boardDay;
+    for (const auto& [label, first, limit] :
+         {std::tuple{QString("a day"), last, 30.0},
+          std::tuple{QString("a month"), last.addMonths(-1).addDays(1), 300.0}}) {
+        Measurement& line = set.table().add(
+            session.backendName(), "Status board window, " + label + ": load, bind, colour, draw",
+            limitGoal(limit));
+        set.add(line, BenchmarkSet::Side::Program,
+                [&line, &session, first = first, last](benchmark::State& state) {
+                    reportingErrors(state, line, [&] {
+                        session.makeCurrent();
+                        tracking::frmRequestStatus board;
+                        showAndSettle(board);
+                        board.findChild<QDateEdit*>("dtpFrom")->setDate(first);
+                        board.findChild<QDateEdit*>("dtpTo")->setDate(last);
+                        auto* search = board.findChild<QPushButton*>("cmdSearch");
+                        for (auto _ : state) {
+                            search->click();
+                            QApplication::processEvents();
+                        }
+                        line.rows = board.findChild<controls::FlexGrid*>("grdList")->rows() - 1;
+                    });
+                });
+    }
 }
 
 void addStartUp(BenchmarkSet& set, const QString& program, const QString& probeLibrary,

@@ -9,9 +9,15 @@ class Connection;
 namespace bench {
 
 class BenchmarkSet;
+class ProgramSession;
+struct Workload;
 
 // Binding the long list into the program's list grid, and painting it.
 void addListBinding(BenchmarkSet& set, data::Connection& connection);
+
+// The request status board loading, binding and colouring the workload's
+// day and the month that ends with it, over SESSION.
+void addStatusBoard(BenchmarkSet& set, ProgramSession& session, const Workload& workload);
 
 // The section program PROGRAM started until its log-in window is shown, on
 // the Qt platform PLATFORM, with the resident memory it then has.

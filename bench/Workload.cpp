@@ -75,6 +75,13 @@ Workload Workload::readFrom(RawEngine& engine) {
         throw std::runtime_error("The database has no results.");
     w.mostVersionsRequest = versions[0][0];
     w.mostVersions = versions[0][1].toInt();
+
+    const QDate lastRequest = QDate::fromString(
+        engine.scalar("SELECT MAX(RequestDate) FROM RADIOLOGY.tbMammoMaster").left(10),
+        "yyyy-MM-dd");
+    if (!lastRequest.isValid())
+        throw std::runtime_error("The database has no requests.");
+    w.boardDay = lastRequest.addDays(-1);
     return w;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -35,6 +36,9 @@ struct Workload {
     QString mostResultsHospNum;
     QString mostVersionsRequest;
     int mostVersions = 0;
+    // A whole day of requests (the one before the last request's) and the
+    // month that ends with it, as the status board shows them.
+    QDate boardDay;
 
     static Workload readFrom(RawEngine& engine);
 };

@@ -112,6 +112,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     bench::addListBinding(set, suites.front()->session.connection());
+    for (const auto& suite : suites)
+        bench::addStatusBoard(set, suite->session, suite->workload);
     for (const QString& platform : parser.value(platforms).split(',', Qt::SkipEmptyParts))
         bench::addStartUp(set, parser.value(program), parser.value(probe), platform);
     bench::addListMemory(set, targets.front());

@@ -19,6 +19,7 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addCancellationProcedures(r);
         addNurseRequestProcedures(r);
         addDischargeProcedures(r);
+        addRequestStatusProcedures(r);
         return r;
     }();
     return registry;

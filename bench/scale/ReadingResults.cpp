@@ -30,6 +30,8 @@ ReadingResults::ReadingResults(ScaleContext& context, ScaleRandom& random)
           context.table("RADIOLOGY.tbMammoFilmRelease",
                         {"RequestNum", "SectionID", "FilmsReleased", "ReleasedBy",
                          "FilmsReceivedBy", "FilmOnly", "ResultOnly", "FilmResult", "RecordedAt"}))
+    , m_performed(context.table("RADIOLOGY.tbRadioDateofProcedureDone",
+                                {"RequestNum", "deptid", "HospNum", "DateandTime", "RecordedAt"}))
     , m_fileNumbers(
           context.table("RADIOLOGY.tbMammoFileNum", {"FileNum", "HospNum", "SectionID", "LastName",
                                                      "FirstName", "MiddleName", "UpdatedDate"}))
@@ -105,6 +107,12 @@ void ReadingResults::add(qint64 t, const PayerRows& payer, std::string_view requ
          kBulkNull,
          kBulkNull,
          kBulkNull});
+    // Performed half-way between the request and the reading, to the
+    // minute, and recorded when the reading was saved. No random draw.
+    const qint64 performed =
+        (t + std::max<qint64>(read - t, 0) / 2) / ScaleClock::kMinute * ScaleClock::kMinute;
+    m_performed.add({requestNum, std::string_view("4"), payer.hospNum,
+                     clock.stamp(std::max(performed, t)), clock.stamp(read)});
     if (m_random.percent(33)) {
         // Handed to the patient, or to someone for them, a few days later.
         const qint64 released =

@@ -8,7 +8,8 @@ namespace scale {
 // with the versions of each (RADIOLOGY.tbMammoResultHistory: the first
 // reading, for a few a revised one, and for a handful kOftenRevised
 // versions, the most a result viewing window loads), the release of the films and result
-// to the patient for a third of them (RADIOLOGY.tbMammoFilmRelease), and the
+// to the patient for a third of them (RADIOLOGY.tbMammoFilmRelease), when
+// each exam read was performed (RADIOLOGY.tbRadioDateofProcedureDone), and the
 // file numbers their holders get with the first
 // result of an item filed apart (RADIOLOGY.tbMammoFileNum).
 class ReadingResults {
@@ -33,6 +34,7 @@ private:
     server::BulkTable& m_results;
     server::BulkTable& m_history;
     server::BulkTable& m_releases;
+    server::BulkTable& m_performed;
     server::BulkTable& m_fileNumbers;
     std::vector<bool> m_patientFiled;
     std::vector<bool> m_walkInFiled;

@@ -2,6 +2,7 @@
 #include "server/ProcedureRegistry.h"
 #include "server/procedures/ProcedureValues.h"
 #include "server/procedures/RequestLines.h"
+#include "server/procedures/RowWriting.h"
 #include "server/procedures/StoredTime.h"
 #include "server/procedures/TextSearch.h"
 
@@ -14,35 +15,6 @@
 namespace server {
 
 namespace {
-
-// A column of a row to write and its value.
-using ColumnValues = QList<std::pair<QString, QVariant>>;
-
-// Writes the row of TABLE whose KEY column holds KEY_VALUE: changes its
-// COLUMNS when it exists, else makes it with them and with CREATED (the
-// columns a new row takes besides). Each column is named once for both.
-void writeRow(ProcedureContext& ctx, const QString& table, const QString& key,
-              const QVariant& keyValue, const ColumnValues& columns,
-              const ColumnValues& created = {}) {
-    QVariantMap values{{"key", keyValue}};
-    QStringList set, names{key}, places{":key"};
-    for (const ColumnValues* list : {&columns, &created}) {
-        for (const auto& [column, value] : *list) {
-            const QString place = QString("v%1").arg(values.size());
-            values.insert(place, value);
-            if (list == &columns)
-                set << column + " = :" + place;
-            names << column;
-            places << ":" + place;
-        }
-    }
-    if (ctx.exec("UPDATE " + table + " SET " + set.join(", ") + " WHERE " + key + " = :key",
-                 values) > 0)
-        return;
-    ctx.exec("INSERT INTO " + table + " (" + names.join(", ") + ") VALUES (" + places.join(", ") +
-                 ")",
-             values);
-}
 
 // An exam line of the section still waiting for its result; the partial
 // index of waiting lines holds exactly these.
@@ -118,7 +90,7 @@ Result spMammo_ResultSave(ProcedureContext& ctx, const Arguments& args) {
     const QString birad = args.trimmed(13);
     if (!isBirad(birad))
         ctx.raise("The assessment code '" + birad + "' is not one of B1 to B7.");
-    writeRow(ctx, "RADIOLOGY.tbMammoResult", "RequestNum", request,
+    writeRow(ctx, "RADIOLOGY.tbMammoResult", {{"RequestNum", request}},
              {{"IdNum", emptyAsNull(args.trimmed(1))},
               {"HospNum", emptyAsNull(args.trimmed(2))},
               {"ItemID", emptyAsNull(args.trimmed(5))},
@@ -386,7 +358,7 @@ Result spRadio_UpdateFilmsUsed(ProcedureContext& ctx, const Arguments& args) {
         films.append({QString("Film%1").arg(i), int(count)});
     }
     const Row& found = master.rows[0];
-    writeRow(ctx, "RADIOLOGY.tbMammoResult", "RequestNum", request, films,
+    writeRow(ctx, "RADIOLOGY.tbMammoResult", {{"RequestNum", request}}, films,
              {{"IdNum", found[0]}, {"HospNum", found[1]}, {"ItemID", found[2]}});
     return {};
 }
@@ -431,7 +403,7 @@ QString releaseFlag(ProcedureContext& ctx, const Arguments& args, int i, const Q
 Result spRadio_UpdateFilmsReleased(ProcedureContext& ctx, const Arguments& args) {
     const QString request = args.trimmed(1);
     requireRequest(ctx, request);
-    writeRow(ctx, "RADIOLOGY.tbMammoFilmRelease", "RequestNum", request,
+    writeRow(ctx, "RADIOLOGY.tbMammoFilmRelease", {{"RequestNum", request}},
              {{"SectionID", args.trimmed(0)},
               {"FilmsReleased", workstationDateTime(ctx, args.text(2), "release time")},
               {"ReleasedBy", emptyAsNull(args.trimmed(3))},
@@ -562,7 +534,7 @@ Result spRadio_FileNumUpdate(ProcedureContext& ctx, const Arguments& args) {
     const QString hospNum = args.trimmed(2);
     if (hospNum.isEmpty())
         ctx.raise("The file number '" + number + "' cannot be registered without a patient.");
-    writeRow(ctx, "RADIOLOGY.tbMammoFileNum", "FileNum", number,
+    writeRow(ctx, "RADIOLOGY.tbMammoFileNum", {{"FileNum", number}},
              {{"HospNum", hospNum},
               {"SectionID", emptyAsNull(args.trimmed(0))},
               {"LastName", emptyAsNull(args.trimmed(3))},

@@ -26,6 +26,7 @@ Migration migration0009ResultHistory();   // the versions of each result
 Migration migration0010FilmRelease();     // the release of each request's films and result
 Migration migration0011AssessmentState(); // the revocation of assessments, their lines by date
 Migration migration0012NurseRequestLink(); // the nurse request a saved request served
+Migration migration0013ProcedureDone();    // when each requested exam was performed
 
 } // namespace schema
 

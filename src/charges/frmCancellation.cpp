@@ -1,6 +1,7 @@
 #include "src/charges/frmCancellation.h"
 
 #include "src/charges/ChargeRules.h"
+#include "src/controls/PatientParticulars.h"
 #include "src/data/Connection.h"
 #include "src/data/SessionValues.h"
 #include "src/data/SharedComponents.h"
@@ -134,9 +135,7 @@ void frmCancellation::showEvent(QShowEvent* event) {
 void frmCancellation::load() {
     if (!ui::guard([this] { loadRequest(); }))
         return;
-    // A registered patient who paid at the cashier: a cash-basis outpatient.
-    if (txtAdmNo->text().startsWith('T') && m_patientType == "O")
-        m_patientType = "C";
+    m_patientType = controls::particularsPatientType(m_patientType, txtAdmNo->text());
     ui::guard([this] { loadPatient(); });
 }
 

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,22 @@ struct CellStyle {
 struct GridRow {
     RowTexts texts;
     std::vector<CellStyle> styles; // empty until a cell of the row is styled
+    CellStyle rowStyle;            // the non-fixed cells' colours where a cell has none
+};
+
+// Draws a selected cell's text in the cell's own colour, not the
+// highlight's, so a coloured line keeps its colour when selected.
+class KeepTextColorDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant fore = index.data(Qt::ForegroundRole);
+        if (fore.canConvert<QColor>() && fore.value<QColor>().isValid())
+            option->palette.setColor(QPalette::HighlightedText, fore.value<QColor>());
+    }
 };
 
 } // namespace
@@ -286,6 +303,17 @@ public:
         endResetModel();
     }
 
+    void colourRows(const std::function<FlexGrid::RowColors(int row)>& colours) {
+        for (int row = m_fixedRows; row < rows(); ++row) {
+            const FlexGrid::RowColors c = colours(row);
+            m_rows[size_t(row)].rowStyle.fore = c.fore;
+            m_rows[size_t(row)].rowStyle.back = c.back;
+        }
+        if (!m_quiet && rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                             {Qt::ForegroundRole, Qt::BackgroundRole});
+    }
+
 private:
     QVariant cellData(int row, int col, int role) const {
         if (!validCell(row, col))
@@ -300,10 +328,14 @@ private:
         case Qt::BackgroundRole:
             if (!r.styles.empty() && r.styles[size_t(col)].back.isValid())
                 return r.styles[size_t(col)].back;
+            if (col >= m_fixedCols && r.rowStyle.back.isValid())
+                return r.rowStyle.back;
             return {};
         case Qt::ForegroundRole:
             if (!r.styles.empty() && r.styles[size_t(col)].fore.isValid())
                 return r.styles[size_t(col)].fore;
+            if (col >= m_fixedCols && r.rowStyle.fore.isValid())
+                return r.rowStyle.fore;
             return {};
         case Qt::FontRole:
             if (!r.styles.empty() && r.styles[size_t(col)].bold) {
@@ -562,6 +594,14 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor& color) {
         return;
     m_model->style(row, col).fore = color;
     m_model->cellChanged(row, col);
+}
+
+void FlexGrid::colourRows(const std::function<RowColors(int row)>& colours) {
+    m_model->colourRows(colours);
+}
+
+void FlexGrid::setSelectionKeepsTextColor(bool on) {
+    setItemDelegate(on ? new KeepTextColorDelegate(this) : new QStyledItemDelegate(this));
 }
 
 void FlexGrid::setCellBold(int row, int col, bool bold) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 namespace data {
@@ -73,6 +74,19 @@ public:
     void setCellBackColor(int row, int col, const QColor& color);
     void setCellForeColor(int row, int col, const QColor& color);
     void setCellBold(int row, int col, bool bold);
+
+    // The colours of a whole data row, from the first non-fixed column on;
+    // an invalid colour leaves the default. A cell's own colour comes first.
+    struct RowColors {
+        QColor fore;
+        QColor back;
+    };
+    // Gives every data row the colours COLOURS returns for it, in one pass
+    // over the rows, drawn at once (or when redraw is turned on again).
+    void colourRows(const std::function<RowColors(int row)>& colours);
+
+    // On: a selected cell's text keeps the cell's own colour.
+    void setSelectionKeepsTextColor(bool on);
 
     // The cell's rectangle in this widget's coordinates (an empty rectangle
     // when it is scrolled out of view).

@@ -8,6 +8,10 @@
 
 namespace controls {
 
+QString particularsPatientType(const QString& patientType, const QString& idNum) {
+    return patientType == "O" && idNum.startsWith('T') ? QString("C") : patientType;
+}
+
 const QStringList& civilStatusNames() {
     static const QStringList names{"Child",     "Single",    "Married",
                                    "Widow(er)", "Separated", "Divorced"};

@@ -31,6 +31,11 @@ struct PatientParticulars {
     QString admissionDate; // "mm/dd/yyyy"
 };
 
+// The patient type a request's particulars are read under: an outpatient
+// line ("O") whose visit number begins with "T" is a walk-in's, read as a
+// cash patient's ("C"); any other type stays as it is.
+QString particularsPatientType(const QString& patientType, const QString& idNum);
+
 // "Child", "Single", "Married", "Widow(er)", "Separated", "Divorced".
 const QStringList& civilStatusNames();
 

@@ -1,5 +1,6 @@
 #include "src/films/ColumnEditor.h"
 
+#include "src/controls/CellEditing.h"
 #include "src/controls/FlexGrid.h"
 
 #include <QKeyEvent>
@@ -43,13 +44,12 @@ void ColumnEditor::cellEntered(int row, int col) {
 
 void ColumnEditor::showOverCurrentCell() {
     const int row = m_grid->row();
-    const QRect cell = m_grid->cellRect(row, m_column);
-    if (m_grid->col() != m_column || row < m_grid->fixedRows() || cell.isEmpty()) {
+    if (m_grid->col() != m_column || row < m_grid->fixedRows() ||
+        !controls::placeOverCell(*m_grid, row, m_column, *this)) {
         leaveCell();
         return;
     }
     m_row = -1; // filling the box writes nothing back
-    setGeometry(cell);
     setFont(m_grid->font());
     setText(m_grid->textMatrix(row, m_column));
     m_row = row;

@@ -2,10 +2,10 @@
 
 #include "src/data/Connection.h"
 #include "src/data/SessionValues.h"
-#include "src/films/HeaderBand.h"
 #include "src/films/ReleaseTime.h"
 #include "src/ui/CommandButton.h"
 #include "src/ui/Guard.h"
+#include "src/ui/HeaderBand.h"
 #include "src/ui/Units.h"
 
 #include <QCheckBox>
@@ -152,7 +152,7 @@ frmFilmsReleased::frmFilmsReleased(QWidget* parent)
     columns->addWidget(releaser, 3, 0);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(headerBand(this, "Films Released"));
+    layout->addWidget(ui::headerBand(this, "Films Released"));
     layout->addLayout(columns);
     layout->addLayout(buttons);
 

@@ -5,11 +5,12 @@
 #include "src/data/SessionValues.h"
 #include "src/films/ColumnEditor.h"
 #include "src/films/FilmCount.h"
-#include "src/films/HeaderBand.h"
 #include "src/films/frmSearchRadTech.h"
 #include "src/results/CurrentResultWindow.h"
 #include "src/ui/CommandButton.h"
+#include "src/ui/Desktop.h"
 #include "src/ui/Guard.h"
+#include "src/ui/HeaderBand.h"
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
 
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace films {
@@ -115,7 +115,7 @@ frmFilmsUsedEntry::frmFilmsUsedEntry(QWidget* parent)
     buttons->addWidget(closeButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(headerBand(this, "Films Used Editing"));
+    layout->addWidget(ui::headerBand(this, "Films Used Editing"));
     layout->addLayout(values);
     layout->addWidget(filmsFrame, 1);
     layout->addWidget(techFrame);
@@ -131,8 +131,7 @@ void frmFilmsUsedEntry::showEvent(QShowEvent* event) {
     if (m_opened)
         return;
     m_opened = true;
-    if (const QScreen* shown = screen())
-        move(shown->availableGeometry().center() - rect().center());
+    ui::centreOnScreen(*this);
     if (!results::currentResultWindow()) {
         // Told once the window is up, so that it closes whether it was
         // shown or run with exec().

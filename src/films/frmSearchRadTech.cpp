@@ -3,9 +3,9 @@
 #include "src/controls/FlexGrid.h"
 #include "src/data/Connection.h"
 #include "src/data/SessionValues.h"
-#include "src/films/HeaderBand.h"
 #include "src/ui/CommandButton.h"
 #include "src/ui/Guard.h"
+#include "src/ui/HeaderBand.h"
 #include "src/ui/KeyHelpers.h"
 #include "src/ui/Units.h"
 
@@ -62,7 +62,7 @@ frmSearchRadTech::frmSearchRadTech(QWidget* parent)
     buttons->addWidget(close);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(headerBand(this, "Search Radiographer"));
+    layout->addWidget(ui::headerBand(this, "Search Radiographer"));
     layout->addWidget(frame, 1);
     layout->addLayout(buttons);
     resize(ui::twips(5400), ui::twips(5400));

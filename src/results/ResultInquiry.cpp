@@ -41,12 +41,4 @@ void makeTitleBand(QLabel& band, const QString& text) {
     band.setPalette(colours);
 }
 
-void centreOnScreen(QWidget& window) {
-    if (const QScreen* screen = window.screen()) {
-        QRect placed = window.frameGeometry();
-        placed.moveCenter(screen->availableGeometry().center());
-        window.move(placed.topLeft());
-    }
-}
-
 } // namespace results

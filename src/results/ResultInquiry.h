@@ -23,7 +23,4 @@ QString recordName(const QString& last, const QString& first, const QString& mid
 // the right, across the top of the window.
 void makeTitleBand(QLabel& band, const QString& text);
 
-// Places WINDOW in the middle of the screen it is shown on.
-void centreOnScreen(QWidget& window);
-
 } // namespace results

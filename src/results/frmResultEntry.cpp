@@ -45,10 +45,7 @@ void frmResultEntry::load() {
         m_slip = text("RefNum");
     });
     dtpResultDate->setDateTime(QDateTime::currentDateTime());
-    // A walk-in's visit number starts with "T": its particulars are a cash
-    // patient's.
-    if (patientType == "O" && txtAdmNo->text().startsWith('T'))
-        patientType = "C";
+    patientType = controls::particularsPatientType(patientType, txtAdmNo->text());
     const QString requestIdNum = txtAdmNo->text();
     const QString requestHospNum = txtHospNo->text();
     ui::guard([&] { loadParticulars(patientType); });

@@ -5,6 +5,7 @@
 #include "src/data/Quoting.h"
 #include "src/data/SessionValues.h"
 #include "src/results/ResultInquiry.h"
+#include "src/ui/Desktop.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -69,7 +70,7 @@ void frmResultMaster::select() {
 
 void frmResultMaster::showEvent(QShowEvent* event) {
     PatientPicker::showEvent(event);
-    centreOnScreen(*this);
+    ui::centreOnScreen(*this);
 }
 
 } // namespace results

@@ -5,6 +5,7 @@
 #include "src/data/Quoting.h"
 #include "src/data/SessionValues.h"
 #include "src/results/ResultInquiry.h"
+#include "src/ui/Desktop.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -76,7 +77,7 @@ void frmResultsFile::search() {
 
 void frmResultsFile::showEvent(QShowEvent* event) {
     PatientPicker::showEvent(event);
-    centreOnScreen(*this);
+    ui::centreOnScreen(*this);
 }
 
 } // namespace results

@@ -29,6 +29,7 @@
 #include "src/tracking/frmDischargeNotice.h"
 #include "src/tracking/frmNursingRequest.h"
 #include "src/tracking/frmRequestList.h"
+#include "src/tracking/frmRequestStatus.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -213,6 +214,12 @@ void openDischargeNotice(frmMain& main, const MenuItem&) {
     clearing.exec();
 }
 
+// The status board of the section's requests, from "Request Forms".
+void openRequestStatus(frmMain& main, const MenuItem&) {
+    tracking::frmRequestStatus board(&main);
+    board.exec();
+}
+
 } // namespace
 
 void registerScreenRoutes() {
@@ -230,6 +237,7 @@ void registerScreenRoutes() {
     registerRoute("resultInquiry", openResultInquiry);
     registerRoute("buildInterpretation", openInterpretationTemplates);
     registerRoute("dischargeNotice", openDischargeNotice);
+    registerRoute("requestForms", openRequestStatus);
 }
 
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -47,6 +48,14 @@ bool desktopShowsTranslucency() {
     // Offscreen and minimal platforms have no desktop behind the window;
     // Wayland and the other desktops always composite.
     return platform != "offscreen" && platform != "minimal";
+}
+
+void centreOnScreen(QWidget& window) {
+    if (const QScreen* screen = window.screen()) {
+        QRect placed = window.frameGeometry();
+        placed.moveCenter(screen->availableGeometry().center());
+        window.move(placed.topLeft());
+    }
 }
 
 } // namespace ui

@@ -1,6 +1,11 @@
 #pragma once
 
+class QWidget;
+
 namespace ui {
+
+// Places WINDOW in the middle of the screen it is shown on.
+void centreOnScreen(QWidget& window);
 
 // Whether the desktop draws translucent windows over what lies beneath them.
 // On X11 that takes a compositing manager; without one a translucent window

@@ -212,6 +212,18 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
     QTest::newRow("a notice cleared")
         << "Radiology..spRadio_ClearPatientForDischarge '1001','MM','10031', ''"
         << QStringList{"tbDischargeNotice", "tbMammoMaster", "tbNurseRequest"};
+    // The request status board: a day's lines, searched, and the time an
+    // exam was performed.
+    QTest::newRow("the status board of a day")
+        << "Radiology..spMammo_RequestStatus '03/02/2026','03/02/2026',''"
+        << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient", "tbMammoResultHistory"};
+    QTest::newRow("the status board searched")
+        << "Radiology..spMammo_RequestStatus '03/01/2026','03/02/2026','SANTOS'"
+        << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient"};
+    QTest::newRow("the time an exam was performed")
+        << "SELECT DateandTime FROM RADIOLOGY..tbRadioDateofProcedureDone WHERE RequestNum = "
+           "'R1' AND deptid = '4'"
+        << QStringList{"tbRadioDateofProcedureDone"};
     QTest::newRow("an OPD request of the section")
         << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"
         << QStringList{"tbOPDCommunicationFile"};
@@ -258,6 +270,10 @@ void tst_QueryPlans::aLostIndexIsFound_data() {
     QTest::newRow("the versions by request") << "RADIOLOGY.ix_tbMammoResultHistory_Version"
                                              << "Radiology..ViewingVersions 'R1'"
                                              << "tbMammoResultHistory";
+    QTest::newRow("the requests by date")
+        << "RADIOLOGY.ix_tbMammoMaster_RequestDate"
+        << "Radiology..spMammo_RequestStatus '03/02/2026','03/02/2026',''"
+        << "tbMammoMaster";
     QTest::newRow("the OPD lines by department")
         << "PATIENT_DATA.ix_tbOPDCommunicationFile_RevenueID"
         << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"

@@ -4,10 +4,10 @@
 
 class QWidget;
 
-namespace films {
+namespace ui {
 
-// The band across the top of the films windows: the program's icon and the
+// The band across the top of a window: the program's icon and the
 // window's title in large bold type (the label "lblHeader").
 QWidget* headerBand(QWidget* parent, const QString& title);
 
-} // namespace films
+} // namespace ui

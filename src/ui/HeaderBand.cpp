@@ -1,4 +1,4 @@
-#include "src/films/HeaderBand.h"
+#include "src/ui/HeaderBand.h"
 
 #include "src/ui/Icons.h"
 
@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace films {
+namespace ui {
 
 namespace {
 constexpr int kIconPixels = 32;
@@ -23,7 +23,7 @@ QWidget* headerBand(QWidget* parent, const QString& title) {
     band->setPalette(colours);
 
     auto* icon = new QLabel(band);
-    icon->setPixmap(ui::programIcon().pixmap(kIconPixels, kIconPixels));
+    icon->setPixmap(programIcon().pixmap(kIconPixels, kIconPixels));
     auto* text = new QLabel(title, band);
     text->setObjectName("lblHeader");
     QFont large = text->font();
@@ -37,4 +37,4 @@ QWidget* headerBand(QWidget* parent, const QString& title) {
     return band;
 }
 
-} // namespace films
+} // namespace ui
