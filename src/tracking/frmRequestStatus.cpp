@@ -41,6 +41,11 @@ const char* const kLayout = " |^Hospital #|^Admission #|^Patient Name|^Item ID|^
                             "^Transaction Date|Status|Room|Doctor|Birthdate|Age|Sex|^Slip #|"
                             "Request #";
 constexpr int kWidths[] = {0, 1000, 1000, 3000, 1000, 3500, 1500, 0, 0, 0, 0, 0, 0, 1200, 0};
+// The columns that widen to show their texts whole: names, exams, dates and
+// references are never cut.
+constexpr frmRequestStatus::Column kWidened[] = {
+    frmRequestStatus::HospNum,     frmRequestStatus::IdNum,     frmRequestStatus::PatientName,
+    frmRequestStatus::Description, frmRequestStatus::TransDate, frmRequestStatus::SlipReference};
 
 // The most lines the board's procedure returns for one range of days.
 constexpr int kBoardLimit = 100000;
@@ -101,6 +106,7 @@ frmRequestStatus::frmRequestStatus(QWidget* parent)
     grdList->setObjectName("grdList");
     grdList->setToolTip("Right Click to show the option.");
     grdList->setSelectionKeepsTextColor(true);
+    grdList->setShowsAllColumns(true);
     grdList->setMinimumHeight(ui::twips(3600));
     grdList->viewport()->installEventFilter(this);
     lblLimit = new QLabel(QString("Only the first %L1 lines are listed: narrow the dates or the "
@@ -295,11 +301,17 @@ QString frmRequestStatus::listCommand() const {
            "'";
 }
 
+// Widened columns keep the widest they have been while the window is open,
+// so that the list does not shift as a search narrows it.
 void frmRequestStatus::applyLayout() {
     grdList->setFormatString(kLayout);
     int col = 0;
     for (const int width : kWidths)
         grdList->setColWidth(col++, width);
+    for (const Column widened : kWidened) {
+        grdList->widenToFit(widened, std::max(kWidths[widened], m_widest.value(widened)));
+        m_widest[widened] = grdList->colWidth(widened);
+    }
 }
 
 void frmRequestStatus::loadList() {
@@ -322,6 +334,8 @@ void frmRequestStatus::loadList() {
         applyLayout();
         grdList->setRedraw(true);
         lblLimit->setVisible(count >= kBoardLimit);
+        if (count > 0)
+            showParticulars(grdList->row());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHash>
 
 class QDateEdit;
 class QTimeEdit;
@@ -105,7 +106,8 @@ private:
     QTimeEdit* tmeDone;
     QPushButton* cmdSaveTime;
     QPushButton* cmdCancelTime;
-    int m_timeRow = -1; // the line the date and time panel is open for
+    QHash<int, int> m_widest; // twips, by column
+    int m_timeRow = -1;       // the line the date and time panel is open for
     bool m_shown = false;
 };
 

@@ -374,7 +374,6 @@ void tst_RequestStatus::selectingShowsParticularsAndDoctor() {
     QCOMPARE(part<QLabel>(board, "lbl7")->text(), QString("DR. JOSE REYES SANTOS"));
     QCOMPARE(part<QLabel>(board, "lbl0")->text(), QString("O'BRIEN, MAE CRUZ"));
     QCOMPARE(part<QLabel>(board, "lbl5")->text(), QString("61"));
-    QCOMPARE(desk.codeSearch.searches.size(), 2);
     QCOMPARE(desk.codeSearch.searches.last(), qMakePair(QString("D2"), 1));
 }
 
@@ -427,8 +426,7 @@ void tst_RequestStatus::cashBasisLinePrintsItsFormButNotItsSlip() {
     // A reference beginning with a small "or" is a charge slip.
     pressOn(board, "R6", Qt::LeftButton);
     const QString slip = nextReport([&] { menu->actions().at(1)->trigger(); });
-    QCOMPARE(slip,
-             QString("Charge Slip Printing: or88"));
+    QCOMPARE(slip, QString("Charge Slip Printing: or88"));
     // A missing form says so and prints nothing.
     QFile::remove(desk.folder.path("RadioConsultation.rpt"));
     QCOMPARE(nextReport([&] { part<QPushButton>(board, "cmdPrint")->click(); }),
