@@ -11,6 +11,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ResultText.h"
 #include "tests/support/SessionFixture.h"
+#include "tests/support/WindowParts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -151,12 +152,7 @@ struct Desk {
     ui::MsgBoxRecorder messages;
 };
 
-template <typename T> T* part(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(name);
-    if (!found)
-        qFatal("The window has no %s", name);
-    return found;
-}
+using testsupport::part;
 
 QStringList listed(const controls::FlexGrid& grid) {
     QStringList out;

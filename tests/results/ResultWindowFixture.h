@@ -7,6 +7,7 @@
 #include "tests/support/FakeComponents.h"
 #include "tests/support/ResultText.h"
 #include "tests/support/SessionFixture.h"
+#include "tests/support/WindowParts.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -112,12 +113,7 @@ template <typename Window> struct OpenResultWindow {
     Window window;
 };
 
-template <typename T> T* part(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(name);
-    if (!found)
-        qFatal("The window has no %s", name);
-    return found;
-}
+using testsupport::part;
 
 inline QCheckBox* category(QWidget& window, int c) {
     return part<QCheckBox>(window, qPrintable(QString("chkFindings%1").arg(c)));

@@ -10,6 +10,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ResultText.h"
 #include "tests/support/SessionFixture.h"
+#include "tests/support/WindowParts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,12 +129,7 @@ struct Desk {
     ui::MsgBoxRecorder messages;
 };
 
-template <typename T> T* part(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(name);
-    if (!found)
-        qFatal("The window has no %s", name);
-    return found;
-}
+using testsupport::part;
 
 // Each notice of the list as "patient|room|adm|nurse|notice time|state".
 QStringList listed(frmDischargeNotice& window) {

@@ -14,6 +14,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ResultText.h"
 #include "tests/support/SessionFixture.h"
+#include "tests/support/WindowParts.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -113,12 +114,7 @@ struct Desk {
     ui::MsgBoxRecorder messages;
 };
 
-template <typename T> T* part(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(name);
-    if (!found)
-        qFatal("The window has no %s", name);
-    return found;
-}
+using testsupport::part;
 
 controls::FlexGrid& grid(frmRequestStatus& board) {
     return *part<controls::FlexGrid>(board, "grdList");
