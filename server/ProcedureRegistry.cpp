@@ -19,6 +19,8 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addCancellationProcedures(r);
         addNurseRequestProcedures(r);
         addDischargeProcedures(r);
+        addReprintProcedures(r);
+        addLedgerProcedures(r);
         return r;
     }();
     return registry;

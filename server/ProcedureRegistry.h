@@ -45,5 +45,9 @@ void addCancellationProcedures(ProcedureRegistry& registry); // procedures/Cance
 void addNurseRequestProcedures(ProcedureRegistry& registry); // procedures/NurseRequestProcedures.cpp
 // procedures/DischargeProcedures.cpp
 void addDischargeProcedures(ProcedureRegistry& registry);
+// procedures/ReprintProcedures.cpp
+void addReprintProcedures(ProcedureRegistry& registry);
+// procedures/LedgerProcedures.cpp
+void addLedgerProcedures(ProcedureRegistry& registry);
 
 } // namespace server
