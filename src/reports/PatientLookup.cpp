@@ -6,6 +6,7 @@
 #include "src/data/SharedComponents.h"
 #include "src/ui/Guard.h"
 #include "src/ui/KeyHelpers.h"
+#include "src/ui/Units.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -44,8 +45,15 @@ PatientLookup::PatientLookup(QWidget* parent)
     txtAdmNo->setObjectName("txtAdmNo");
     ui::upperCaseInput(txtAdmNo);
 
+    // Room for a long name, a visit number or a hospital number shown whole.
+    for (QWidget* field : {static_cast<QWidget*>(cmbPatientCode), static_cast<QWidget*>(txtAdmNo)})
+        field->setMinimumWidth(ui::twips(2400));
+    for (QLineEdit* box : {txtHospNo, txtSname, txtFname, txtMname})
+        box->setMinimumWidth(ui::twips(3600));
+
     auto* form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->addRow("Patient Code:", cmbPatientCode);
     form->addRow("Admission No.:", txtAdmNo);

@@ -7,11 +7,13 @@
 #include "src/data/SessionValues.h"
 #include "src/data/SharedComponents.h"
 #include "src/reports/PatientLookup.h"
+#include "src/ui/CaptionWidth.h"
 #include "src/ui/CommandButton.h"
 #include "src/ui/Guard.h"
 #include "src/ui/WaitCursor.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,14 +43,19 @@ frmLedger::frmLedger(QWidget* parent)
     setWindowTitle("Patient's Ledger");
     cmdView->setEnabled(false);
 
+    auto* patient = new QGroupBox("Patient", this);
+    auto* fields = new QHBoxLayout(patient);
+    fields->addWidget(m_lookup);
+    fields->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdView);
     buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_lookup);
+    layout->addWidget(patient);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    resize(std::max(sizeHint().width(), ui::captionWidth(*this)), sizeHint().height());
 
     connect(m_lookup, &PatientLookup::inpatientFound, this,
             [this](const data::AdmissionInfo& admission) {

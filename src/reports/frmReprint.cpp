@@ -67,9 +67,10 @@ frmReprint::frmReprint(QWidget* parent)
     layOutList();
     cmdPrint->setEnabled(false);
 
-    auto* patient = new QHBoxLayout;
-    patient->addWidget(m_lookup);
-    patient->addStretch(1);
+    auto* patient = new QGroupBox("Patient", this);
+    auto* fields = new QHBoxLayout(patient);
+    fields->addWidget(m_lookup);
+    fields->addStretch(1);
     auto* charges = new QGroupBox("Charges", this);
     auto* list = new QVBoxLayout(charges);
     list->addWidget(grdCharges);
@@ -79,7 +80,7 @@ frmReprint::frmReprint(QWidget* parent)
     buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblHeader);
-    layout->addLayout(patient);
+    layout->addWidget(patient);
     layout->addWidget(charges, 1);
     layout->addLayout(buttons);
 
