@@ -148,6 +148,7 @@ private slots:
     void outpatientAfterAnInpatient();
     void patientCodeKeys();
     void inpatientNotFoundDisablesView();
+    void visitPickerClosedKeepsThePatientFound();
     void viewShowsTheRunningBalance();
     void emptyLedgerPrintsHeadersAndZeroTotals();
     void missingReportFileIsSaid();
@@ -338,6 +339,32 @@ void tst_Ledger::inpatientNotFoundDisablesView() {
     QVERIFY(!w.view->isEnabled());
     QVERIFY(!window.Particulars());
     QCOMPARE(desk.patients.searched, (QStringList{"1001", "4040"}));
+}
+
+// An outpatient search that finds nothing offers the visits; closing that
+// list keeps the admission found before, and its ledger is still the
+// admission's, whatever the patient code list now shows.
+void tst_Ledger::visitPickerClosedKeepsThePatientFound() {
+    LedgerDesk desk;
+    frmLedger window;
+    window.show();
+    const LedgerParts w = partsOf(window);
+    lookUp(w, "i", "1001");
+    QString offered;
+    testsupport::whenModalOpens([&offered](QWidget* picker) {
+        offered = picker->objectName();
+        picker->close();
+    });
+    lookUp(w, "o", "NOBODY");
+    QCOMPARE(offered, QString("frmRegisteredOPD"));
+    QCOMPARE(w.code->currentText(), QString("Outpatient"));
+    QVERIFY(w.view->isEnabled());
+    QCOMPARE(window.findChild<QLineEdit*>("txtSname")->text(), QString("SANTOS"));
+    desk.session->clearCommands();
+    w.view->click();
+    QCOMPARE(desk.session->commands().value(0), QString("spRadio_Ledger 'I','1001','MM','E001'"));
+    QVERIFY(desk.messages.shown().isEmpty());
+    QVERIFY(ledgerViewer());
 }
 
 // "&View" makes the ledger for the patient found and leaves its report
