@@ -20,6 +20,8 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addNurseRequestProcedures(r);
         addDischargeProcedures(r);
         addRequestStatusProcedures(r);
+        addReprintProcedures(r);
+        addLedgerProcedures(r);
         return r;
     }();
     return registry;

@@ -47,5 +47,9 @@ void addNurseRequestProcedures(ProcedureRegistry& registry); // procedures/Nurse
 void addDischargeProcedures(ProcedureRegistry& registry);
 // procedures/RequestStatusProcedures.cpp
 void addRequestStatusProcedures(ProcedureRegistry& registry);
+// procedures/ReprintProcedures.cpp
+void addReprintProcedures(ProcedureRegistry& registry);
+// procedures/LedgerProcedures.cpp
+void addLedgerProcedures(ProcedureRegistry& registry);
 
 } // namespace server

@@ -6,7 +6,8 @@ const QList<DemoExtension>& demoExtensions() {
     static const QList<DemoExtension> loaders{
         loadSectionMonitorDemoData, loadChargeDemoData,       loadAssessmentDemoData,
         loadCancellationDemoData,   loadNurseRequestDemoData, loadDischargeNoticeDemoData,
-        loadRequestStatusDemoData};
+        loadRequestStatusDemoData,
+        loadLedgerDemoData};
     return loaders;
 }
 

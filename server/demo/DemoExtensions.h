@@ -22,5 +22,6 @@ void loadCancellationDemoData(Backend& backend, quint32 seed, const QDate& today
 void loadNurseRequestDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadDischargeNoticeDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadRequestStatusDemoData(Backend& backend, quint32 seed, const QDate& today);
+void loadLedgerDemoData(Backend& backend, quint32 seed, const QDate& today);
 
 } // namespace server

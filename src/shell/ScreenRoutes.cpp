@@ -13,7 +13,9 @@
 #include "src/data/SessionValues.h"
 #include "src/films/frmFilmsReleased.h"
 #include "src/films/frmFilmsUsedEntry.h"
+#include "src/reports/frmLedger.h"
 #include "src/reports/frmReceivableSearch.h"
+#include "src/reports/frmReprint.h"
 #include "src/results/ResultInquiry.h"
 #include "src/results/frmMammoIntrepretation.h"
 #include "src/results/frmResultEntry.h"
@@ -220,6 +222,18 @@ void openRequestStatus(frmMain& main, const MenuItem&) {
     board.exec();
 }
 
+// Both slip entries of "Maintenance" open the one reprint window, inside the
+// main window; the ledger opens once, as a window of its own.
+void openReprint(frmMain& main, const MenuItem&) {
+    main.openOnce(
+        "frmReprint", [] { return new reports::frmReprint; }, true);
+}
+
+void openLedger(frmMain& main, const MenuItem&) {
+    main.openOnce(
+        "frmLedger", [] { return new reports::frmLedger; }, false);
+}
+
 } // namespace
 
 void registerScreenRoutes() {
@@ -238,6 +252,8 @@ void registerScreenRoutes() {
     registerRoute("buildInterpretation", openInterpretationTemplates);
     registerRoute("dischargeNotice", openDischargeNotice);
     registerRoute("requestForms", openRequestStatus);
+    registerRoute("reprint", openReprint);
+    registerRoute("ledger", openLedger);
 }
 
 } // namespace shell

@@ -8,6 +8,7 @@
 #include "src/data/ReportPrinting.h"
 #include "src/data/SessionValues.h"
 #include "src/data/SharedComponents.h"
+#include "src/reports/SlipReprint.h"
 #include "src/tracking/RequestForm.h"
 #include "src/ui/CommandButton.h"
 #include "src/ui/Desktop.h"
@@ -429,12 +430,21 @@ void frmRequestStatus::printChargeSlip(int row) {
         ui::MsgBox("Can't print chargeslip for cash basis!", ui::vbOKOnly);
         return;
     }
-    const QString path = charges::chargeSlipPath();
-    if (!data::ReportFileExists(path))
+    if (!data::ReportFileExists(charges::chargeSlipPath()))
         return;
+    // The slip's lines are laid out again for the acting user, as any slip
+    // printed a second time, under the charge's own date and encoder.
     ui::guard([&] {
-        data::PrepareReport(path, "RADIOLOGY", {cell(row, SlipReference).trimmed()});
-        data::ShowReport("Charge Slip Printing");
+        reports::ReprintCharge charge{cell(row, SlipReference).trimmed(), cell(row, TransDate), {}};
+        data::Recordset charges =
+            connection().open(reports::chargesByPatientCommand(cell(row, IdNum)));
+        for (; !charges.eof(); charges.moveNext())
+            if (charges.field("RefNum").text().trimmed() == charge.refNum) {
+                charge.chargeDate = charges.field("ChargeDate").text();
+                charge.encoder = charges.field("UserID").text();
+                break;
+            }
+        reports::ReprintChargeSlip({cell(row, PatientName), {}, cell(row, IdNum)}, charge);
     });
 }
 

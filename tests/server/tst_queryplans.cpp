@@ -58,7 +58,12 @@ void tst_QueryPlans::init() {
                "INSERT INTO BILLING.tbCashAssessment (RefNum, RevenueID, ItemID, PatientName, "
                "Amount, IdNum, HospNum, AssessDate) VALUES ('MM1', 'MM', 'MM01', 'DELA CRUZ', "
                "1500, 'W1', 'W1', '" +
-               today() + " 08:00:00')");
+               today() +
+               " 08:00:00');\n"
+               "INSERT INTO BILLING.tbPatientCharge (PatientType, IdNum, HospNum, RefNum, "
+               "RevenueID, ItemID, Quantity, Amount, UserID, ChargeType, ChargeDate) VALUES "
+               "('O', 'OP0001', 'H0001', 'C1E', 'MM', 'MM01', 1, 1500, '10021', 'D', '" +
+               today() + " 08:30:00')");
     forgetStatistics(*m_db);
     m_session = m_db->open();
 }
@@ -232,6 +237,22 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
     QTest::newRow("a charge slip line")
         << "REPORTS..spGlobal_DumpChargeSlip 'MM01','EXAM','1.00','1,200.00','1,200.00','10021'"
         << QStringList{"tbChargeSlip"};
+
+    // Slip reprints: a patient's charges, a slip's lines prepared for the
+    // user, the encoder's name; the patient's ledger, as the window asks for
+    // it and as its report reads it.
+    const QStringList ledger{"tbPatientCharge", "tbMammoMaster", "tbCashAssessment"};
+    QTest::newRow("a patient's charges to reprint")
+        << "spMammo_ChargesbyPatient 'OP0001'" << QStringList{"tbPatientCharge"};
+    QTest::newRow("a slip prepared again")
+        << "spMammo_ChargesbySlip 'C1E','10021'" << QStringList{"tbPatientCharge", "tbChargeSlip"};
+    QTest::newRow("the encoder of a charge")
+        << "Select LastName, FirstName from PASSWORD..tbPasswordMain where EmployeeID = '10021'"
+        << QStringList{"tbPasswordMain"};
+    QTest::newRow("a patient's ledger")
+        << "spRadio_Ledger 'O','OP0001','MM','10031'" << ledger + QStringList{"tbOutPatient"};
+    QTest::newRow("the ledger's lines for its report")
+        << "RADIOLOGY.dbo.spRadio_LedgerLines 'OP0001', 'MM'" << ledger;
 }
 
 void tst_QueryPlans::noSearchReadsABigTableWhole() {
@@ -274,6 +295,12 @@ void tst_QueryPlans::aLostIndexIsFound_data() {
         << "RADIOLOGY.ix_tbMammoMaster_RequestDate"
         << "Radiology..spMammo_RequestStatus '03/02/2026','03/02/2026',''"
         << "tbMammoMaster";
+    QTest::newRow("the charges of an account") << "BILLING.ix_tbPatientCharge_IdNum"
+                                               << "spMammo_ChargesbyPatient 'OP0001'"
+                                               << "tbPatientCharge";
+    QTest::newRow("the charges of a slip") << "BILLING.ix_tbPatientCharge_RefNum"
+                                           << "spMammo_ChargesbySlip 'C1E','10021'"
+                                           << "tbPatientCharge";
     QTest::newRow("the OPD lines by department")
         << "PATIENT_DATA.ix_tbOPDCommunicationFile_RevenueID"
         << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"

@@ -10,3 +10,4 @@ mammo_add_db_test(tst_requestlist SOURCES tracking/tst_requestlist.cpp
 # reprinted from it and the time each exam was performed.
 mammo_add_db_test(tst_requeststatus SOURCES tracking/tst_requeststatus.cpp
   DEPENDS mammo_test_support mammo_tracking)
+target_compile_definitions(tst_requeststatus PRIVATE MAMMO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")

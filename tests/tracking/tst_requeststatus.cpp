@@ -65,6 +65,9 @@ QString fixture() {
            "'2026-03-02 13:00:00', 'N'), "
            "('R8', '2600001', 'H1', 'C090E', 'MM01', 1, 1500, 'D1', 'I', '301-A', 'D', "
            "'2026-03-01 15:00:00', 'N');\n"
+           "INSERT INTO BILLING.tbPatientCharge (PatientType, IdNum, HospNum, RefNum, RevenueID, "
+           "ItemID, Quantity, Amount, UserID, ChargeType, ChargeDate) VALUES ('O', 'O2600011', "
+           "'H2', 'or88', 'MM', 'MM02', 1, 900, 'E002', 'D', '2026-03-02 12:00:00');\n"
            "INSERT INTO RADIOLOGY.tbMammoResultHistory (RequestNum, Version, RecordedAt) VALUES "
            "('R2', 1, '2026-03-02 12:00:00'), ('R3', 1, '2026-03-02 12:00:00'), "
            "('R3', 2, '2026-03-02 13:00:00')";
@@ -94,7 +97,7 @@ struct Desk {
         codeSearch.addDoctor({"D1", "SANTOS", "JOSE", "REYES"});
         data::setApplicationFolder(folder.path(""));
         folder.write("RadioConsultation.rpt", parameterEcho(7));
-        folder.write("ChargeSlip.rpt", parameterEcho(1));
+        QFile::copy(MAMMO_ASSETS_DIR "/ChargeSlip.rpt", folder.path("ChargeSlip.rpt"));
     }
     ~Desk() { data::setApplicationFolder(""); }
 
@@ -422,7 +425,14 @@ void tst_RequestStatus::cashBasisLinePrintsItsFormButNotItsSlip() {
     // A reference beginning with a small "or" is a charge slip.
     pressOn(board, "R6", Qt::LeftButton);
     const QString slip = nextReport([&] { menu->actions().at(1)->trigger(); });
-    QCOMPARE(slip, QString("Charge Slip Printing: or88"));
+    // The slip's lines are laid out again for the user, under the patient
+    // and the charge's date.
+    const QString caption = "Charge Slip Printing: ";
+    QVERIFY2(slip.startsWith(caption), qPrintable(slip));
+    const QStringList texts = slip.mid(caption.size()).split('|');
+    for (const char* text : {"MAMMOGRAM CC NO. or88", "O'BRIEN, MAE CRUZ", "03/02/2026", "MM02",
+                             "BREAST ULTRASOUND", "900.00"})
+        QVERIFY2(texts.contains(text), qPrintable(QString(text) + " is not on the slip: " + slip));
     // A missing form says so and prints nothing.
     QFile::remove(desk.folder.path("RadioConsultation.rpt"));
     QCOMPARE(nextReport([&] { part<QPushButton>(board, "cmdPrint")->click(); }),
