@@ -2,8 +2,8 @@
 
 #include "reportengine/PrintFont.h"
 #include "reportengine/ReportError.h"
+#include "reportengine/WholeFile.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -82,22 +82,22 @@ void PagePainter::print(const PageModel& model, QPrinter& printer, int from, int
 }
 
 void PagePainter::writePdf(const PageModel& model, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(model.title);
-    writer.setCreator("Mammo");
-    writer.setPageLayout(QPageLayout(model.pageSize, model.orientation, QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError("The file " + path + " cannot be written.");
-    for (int i = 0; i < model.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        paintElements(painter, model.pages[i], writer.resolution());
-    }
-    painter.end();
-    if (!QFile::exists(path))
-        throw ReportError("The file " + path + " cannot be written.");
+    writeWholeFile(path, [&](QIODevice& file) {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setTitle(model.title);
+        writer.setCreator("Mammo");
+        writer.setPageLayout(QPageLayout(model.pageSize, model.orientation, QMarginsF(0, 0, 0, 0)));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw ReportError("The file " + path + " cannot be written.");
+        for (int i = 0; i < model.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paintElements(painter, model.pages[i], writer.resolution());
+        }
+        painter.end();
+    });
 }
 
 QImage PagePainter::pageImage(const PageModel& model, int index, qreal dpi) {

@@ -7,36 +7,24 @@
 
 namespace reportengine {
 
-namespace {
-
-bool isNumberPattern(const QString& format) {
-    return format.contains('0') || format.contains('#');
-}
-
-QString formatNumber(double value, const QString& format) {
-    const qsizetype first = format.indexOf(QRegularExpression("[0#]"));
-    const qsizetype last = format.lastIndexOf(QRegularExpression("[0#]"));
-    const QString prefix = format.left(first);
-    const QString pattern = format.mid(first, last - first + 1);
-    const QString suffix = format.mid(last + 1);
-    const qsizetype point = pattern.indexOf('.');
-    const QString fraction = point < 0 ? QString() : pattern.mid(point + 1);
-    // 0 after the point is a decimal always written, # one written when it is not 0.
-    const int decimals = int(fraction.size());
-    const int required = int(fraction.count('0'));
+QString formatNumber(double value, const NumberPattern& pattern) {
+    if (pattern.regional)
+        return QLocale::system().toString(value, 'f', pattern.maxDecimals);
     QLocale c = QLocale::c();
-    c.setNumberOptions(pattern.contains(',') ? QLocale::DefaultNumberOptions
-                                             : QLocale::OmitGroupSeparator);
-    QString text = c.toString(value, 'f', decimals);
-    if (decimals > required) {
-        int keep = int(text.size()) - (decimals - required);
+    c.setNumberOptions(pattern.grouping ? QLocale::DefaultNumberOptions
+                                        : QLocale::OmitGroupSeparator);
+    QString text = c.toString(value, 'f', pattern.maxDecimals);
+    if (pattern.maxDecimals > pattern.minDecimals) {
+        const qsizetype keep = text.size() - (pattern.maxDecimals - pattern.minDecimals);
         while (text.size() > keep && text.endsWith('0'))
             text.chop(1);
         if (text.endsWith('.'))
             text.chop(1);
     }
-    return prefix + text + suffix;
+    return pattern.prefix + text + pattern.suffix;
 }
+
+namespace {
 
 QString qtDatePattern(const QString& format) {
     QString out;
@@ -114,27 +102,52 @@ std::optional<QDateTime> dateTimeOf(const QVariant& value) {
     return std::nullopt;
 }
 
+std::optional<NumberPattern> numberPatternOf(const QString& format) {
+    const QString f = format.trimmed();
+    if (f.startsWith("regional", Qt::CaseInsensitive)) {
+        bool digitsOk = false;
+        const int digits = f.mid(8).toInt(&digitsOk);
+        NumberPattern regional;
+        regional.regional = true;
+        regional.grouping = true;
+        regional.minDecimals = regional.maxDecimals = digitsOk ? digits : 2;
+        return regional;
+    }
+    static const QRegularExpression digit("[0#]");
+    const qsizetype first = f.indexOf(digit);
+    if (first < 0)
+        return std::nullopt;
+    const qsizetype last = f.lastIndexOf(digit);
+    const QString digits = f.mid(first, last - first + 1);
+    const qsizetype point = digits.indexOf('.');
+    const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    NumberPattern pattern;
+    pattern.prefix = f.left(first);
+    pattern.suffix = f.mid(last + 1);
+    pattern.grouping = digits.contains(',');
+    // 0 after the point is a decimal always written, # one written when it is not 0.
+    pattern.maxDecimals = int(fraction.size());
+    pattern.minDecimals = int(fraction.count('0'));
+    return pattern;
+}
+
+bool formatShowsTime(const QString& format) {
+    static const QRegularExpression time("[hns]|AM/PM", QRegularExpression::CaseInsensitiveOption);
+    return format.contains(time);
+}
+
 QString formatValue(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull())
         return {};
     const QString f = format.trimmed();
     if (f.isEmpty())
         return plainText(value);
-    if (f.startsWith("regional", Qt::CaseInsensitive)) {
+    if (const std::optional<NumberPattern> pattern = numberPatternOf(f)) {
         bool ok = false;
         const double number = numberOf(value, &ok);
-        if (!ok)
+        if (!ok || (!pattern->regional && plainText(value).trimmed().isEmpty()))
             return plainText(value);
-        bool digitsOk = false;
-        const int digits = f.mid(8).toInt(&digitsOk);
-        return QLocale::system().toString(number, 'f', digitsOk ? digits : 2);
-    }
-    if (isNumberPattern(f)) {
-        bool ok = false;
-        const double number = numberOf(value, &ok);
-        if (!ok || plainText(value).trimmed().isEmpty())
-            return plainText(value);
-        return formatNumber(number, f);
+        return formatNumber(number, *pattern);
     }
     const std::optional<QDateTime> when = dateTimeOf(value);
     if (!when)

@@ -1,0 +1,3 @@
+# The report's rows as a workbook and as CSV, read back.
+mammo_add_test(tst_reportexports SOURCES reportengine/tst_reportexports.cpp
+  DEPENDS mammo_test_support mammo_reportengine)
