@@ -28,7 +28,8 @@ QString plainValue(const RowCell& cell) {
     case RowCell::Number:
         return plainNumber(cell);
     case RowCell::Date:
-        return cell.when.toString(cell.showsTime ? "yyyy-MM-dd hh:mm:ss" : "yyyy-MM-dd");
+        return cell.when.date.toString("yyyy-MM-dd") +
+               (cell.showsTime ? cell.when.time.toString(" hh:mm:ss") : QString());
     case RowCell::Text:
         break;
     }

@@ -6,6 +6,8 @@
 #include "reportengine/RowCollector.h"
 #include "reportengine/ValueFormat.h"
 
+#include <optional>
+
 namespace reportengine {
 
 namespace {
@@ -14,8 +16,10 @@ const qreal kSlack = 0.01; // points: lengths read from a file need not add up e
 
 class Layout final : public EvaluationContext {
 public:
-    // `rows` gathers the report's rows as the bands are placed (only on the pass that counts).
-    Layout(const RenderInput& input, int pageCount, RowCollector* rows = nullptr)
+    // Without a page count the pass only counts the pages: the fields whose
+    // text cannot move anything (all but growing text) are not written.
+    // `rows` gathers the report's rows as the bands are placed.
+    Layout(const RenderInput& input, std::optional<int> pageCount, RowCollector* rows = nullptr)
         : m_in(input)
         , m_def(*input.definition)
         , m_pageCount(pageCount)
@@ -138,7 +142,7 @@ private:
         if (name.compare("PageNumber", Qt::CaseInsensitive) == 0)
             return double(m_model.pages.size());
         if (name.compare("PageCount", Qt::CaseInsensitive) == 0)
-            return double(m_pageCount);
+            return double(m_pageCount.value_or(0));
         if (name.compare("PrintDate", Qt::CaseInsensitive) == 0)
             return m_in.printedAt.date();
         if (name.compare("PrintTime", Qt::CaseInsensitive) == 0)
@@ -213,6 +217,8 @@ private:
                     m_printed << PrintedItem{&item, {}, item.text};
                 return item.text;
             }
+            if (!m_pageCount && !item.grow)
+                return QString();
             QVariant value = evaluate(item.expression, item.line);
             QString text = formatValue(value, item.format);
             if (m_rows)
@@ -287,7 +293,7 @@ private:
 
     const RenderInput& m_in;
     const ReportDefinition& m_def;
-    const int m_pageCount;
+    const std::optional<int> m_pageCount;
     RowCollector* const m_rows;
     mutable QList<PrintedItem> m_printed;
     const server::Result* m_main = nullptr;
@@ -304,7 +310,7 @@ private:
 
 PageModel Renderer::render(const RenderInput& input) {
     // The page count is known once the pages are laid out; the second pass prints it.
-    const int pages = Layout(input, 0).run().pageCount();
+    const int pages = Layout(input, std::nullopt).run().pageCount();
     RowCollector rows(*input.definition);
     PageModel model = Layout(input, pages, &rows).run();
     model.rows = rows.take(input.title);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "reportengine/ValueFormat.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ struct RowCell {
     Type type = Empty;
     QString text; // as printed
     double number = 0;
-    QDateTime when; // a date at midnight unless `showsTime`
+    CalendarTime when; // a date at midnight unless `showsTime`
     bool showsTime = false;
     QString format; // the definition's format of the field ("" when none)
 };
@@ -25,8 +26,6 @@ struct ReportRow {
     Kind kind = Detail;
     int level = 0;
     QList<RowCell> cells; // one per column
-
-    bool isTotal() const { return kind == GroupFooter || kind == ReportFooter; }
 };
 
 // The rows of a rendered report, for a spreadsheet: one column per field of

@@ -123,11 +123,11 @@ RowCell cellOf(const PrintedItem& printed) {
     const bool isDateValue =
         value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
     if (isDateValue || (!format.isEmpty() && !pattern)) {
-        if (const std::optional<QDateTime> when = dateTimeOf(value); when && when->isValid()) {
+        if (const std::optional<CalendarTime> when = calendarTimeOf(value)) {
             cell.type = RowCell::Date;
             cell.showsTime =
                 format.isEmpty() ? value.typeId() == QMetaType::QDateTime : formatShowsTime(format);
-            cell.when = cell.showsTime ? *when : QDateTime(when->date(), QTime(0, 0));
+            cell.when = CalendarTime{when->date, cell.showsTime ? when->time : QTime(0, 0)};
         }
     }
     return cell;

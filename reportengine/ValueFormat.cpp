@@ -2,6 +2,7 @@
 
 #include "reportengine/Expression.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -78,31 +79,86 @@ QString qtDatePattern(const QString& format) {
 
 } // namespace
 
-std::optional<QDateTime> dateTimeOf(const QVariant& value) {
+namespace {
+
+// The number written by `count` digits at `from`, or -1.
+int digitsAt(QStringView text, qsizetype from, qsizetype count) {
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// yyyy-mm-dd, optionally with hh:mm:ss after a blank or a T, and .zzz: the
+// way the databases write dates, read without a general parser (a report
+// reads thousands of them).
+std::optional<CalendarTime> isoCalendarTime(QStringView t) {
+    if (t.size() != 10 && t.size() != 19 && t.size() != 23)
+        return std::nullopt;
+    if (t[4] != u'-' || t[7] != u'-')
+        return std::nullopt;
+    const QDate date(digitsAt(t, 0, 4), digitsAt(t, 5, 2), digitsAt(t, 8, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    if (t.size() == 10)
+        return CalendarTime{date, QTime(0, 0)};
+    if ((t[10] != u' ' && t[10] != u'T') || t[13] != u':' || t[16] != u':' ||
+        (t.size() == 23 && t[19] != u'.'))
+        return std::nullopt;
+    const QTime time(digitsAt(t, 11, 2), digitsAt(t, 14, 2), digitsAt(t, 17, 2),
+                     t.size() == 23 ? digitsAt(t, 20, 3) : 0);
+    if (!time.isValid())
+        return std::nullopt;
+    return CalendarTime{date, time};
+}
+
+} // namespace
+
+std::optional<CalendarTime> calendarTimeOf(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime when = value.toDateTime();
+        return CalendarTime{when.date(), when.time()};
+    }
     if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return CalendarTime{value.toDate(), QTime(0, 0)};
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     const QString text = value.toString().trimmed();
-    for (const char* f : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz",
-                          "yyyy-MM-ddThh:mm:ss.zzz", "MM/dd/yyyy hh:mm:ss", "M/d/yyyy h:mm:ss"}) {
-        const QDateTime dt = QDateTime::fromString(text, f);
-        if (dt.isValid())
-            return dt;
+    if (const std::optional<CalendarTime> iso = isoCalendarTime(text))
+        return iso;
+    // 07/15/2012, 7/15/2012, either with a time of day.
+    const qsizetype blank = text.indexOf(' ');
+    const QString datePart = blank < 0 ? text : text.left(blank);
+    QTime time(0, 0);
+    if (blank >= 0) {
+        time = QTime::fromString(text.mid(blank + 1), "h:mm:ss");
+        if (!time.isValid())
+            return std::nullopt;
     }
-    for (const char* f : {"yyyy-MM-dd", "MM/dd/yyyy", "M/d/yyyy"}) {
-        const QDate d = QDate::fromString(text, f);
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    return std::nullopt;
+    const QDate date = QDate::fromString(datePart, "M/d/yyyy");
+    if (!date.isValid())
+        return std::nullopt;
+    return CalendarTime{date, time};
 }
 
-std::optional<NumberPattern> numberPatternOf(const QString& format) {
+std::optional<QDateTime> dateTimeOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    const std::optional<CalendarTime> when = calendarTimeOf(value);
+    if (!when)
+        return std::nullopt;
+    return QDateTime(when->date, when->time);
+}
+
+namespace {
+
+std::optional<NumberPattern> parseNumberPattern(const QString& format) {
     const QString f = format.trimmed();
     if (f.startsWith("regional", Qt::CaseInsensitive)) {
         bool digitsOk = false;
@@ -131,6 +187,20 @@ std::optional<NumberPattern> numberPatternOf(const QString& format) {
     return pattern;
 }
 
+} // namespace
+
+std::optional<NumberPattern> numberPatternOf(const QString& format) {
+    // A report has a few formats and prints them thousands of times.
+    thread_local QHash<QString, std::optional<NumberPattern>> known;
+    const auto found = known.constFind(format);
+    if (found != known.constEnd())
+        return *found;
+    std::optional<NumberPattern> pattern = parseNumberPattern(format);
+    if (known.size() < 1000)
+        known.insert(format, pattern);
+    return pattern;
+}
+
 bool formatShowsTime(const QString& format) {
     static const QRegularExpression time("[hns]|AM/PM", QRegularExpression::CaseInsensitiveOption);
     return format.contains(time);
@@ -149,10 +219,11 @@ QString formatValue(const QVariant& value, const QString& format) {
             return plainText(value);
         return formatNumber(number, *pattern);
     }
-    const std::optional<QDateTime> when = dateTimeOf(value);
+    const std::optional<CalendarTime> when = calendarTimeOf(value);
     if (!when)
         return plainText(value);
-    return QLocale::c().toString(*when, qtDatePattern(f));
+    // Written from its fields as they stand: no time zone is looked up.
+    return QLocale::c().toString(QDateTime(when->date, when->time, Qt::UTC), qtDatePattern(f));
 }
 
 } // namespace reportengine

@@ -186,9 +186,9 @@ private:
                                          format(excelNumberFormat(cell), bold)));
             return;
         case RowCell::Date:
-            if (cell.when.date().year() >= 1900 && cell.when.date().year() <= 9999) {
-                const QDate d = cell.when.date();
-                const QTime t = cell.when.time();
+            if (cell.when.date.year() >= 1900 && cell.when.date.year() <= 9999) {
+                const QDate& d = cell.when.date;
+                const QTime& t = cell.when.time;
                 lxw_datetime when{d.year(), d.month(),  d.day(),
                                   t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
                 check(worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when,

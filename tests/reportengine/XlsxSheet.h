@@ -38,7 +38,10 @@ public:
         QString ignored;
         if (unzip(path, "xl/sharedStrings.xml", strings, &ignored))
             sheet.readSharedStrings(strings);
-        sheet.readCells();
+        if (!sheet.readCells()) {
+            *error = path + ": the worksheet is not well-formed XML";
+            return std::nullopt;
+        }
         return sheet;
     }
 
@@ -154,7 +157,7 @@ private:
         }
     }
 
-    void readCells() {
+    bool readCells() {
         QXmlStreamReader r(m_sheetXml);
         Cell* cell = nullptr;
         QString type;
@@ -181,6 +184,7 @@ private:
                 cell = nullptr;
             }
         }
+        return !r.hasError();
     }
 
     QByteArray m_sheetXml;

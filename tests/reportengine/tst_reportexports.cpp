@@ -2,10 +2,13 @@
 #include "reportengine/Report.h"
 #include "reportengine/ReportError.h"
 #include "reportengine/ReportExport.h"
+#include "reportengine/ReportViewer.h"
 #include "reportengine/WholeFile.h"
 #include "tests/reportengine/ReportFixture.h"
 #include "tests/reportengine/XlsxSheet.h"
 
+#include <QAction>
+#include <QToolBar>
 #include <QtTest>
 
 using reportengine::ExportFormat;
@@ -55,7 +58,7 @@ const char* const kAudit = R"rpt(
 <detail height="14">
   <field x="0" y="0" w="70" h="14" format="mm/dd/yyyy">{ChargeDate}</field>
   <field x="75" y="0" w="60" h="14">{RefNum}</field>
-  <field x="140" y="0" w="170" h="14">{Patient}</field>
+  <field x="140" y="0" w="170" h="14" grow="true">{Patient}</field>
   <field x="315" y="0" w="50" h="14" align="right" format="#,##0.##">{Quantity}</field>
   <field x="370" y="0" w="90" h="14" align="right" format="#,##0.00">{Amount}</field>
   <field x="465" y="0" w="75" h="14">{UserID}</field>
@@ -177,6 +180,7 @@ private slots:
     void aFileThatCannotBeWrittenIsNotMade_data();
     void aFileThatCannotBeWrittenIsNotMade();
     void aFailedWriteKeepsTheFileItWouldReplace();
+    void theViewersExportButtonsAreInSight();
 };
 
 void tst_ReportExports::theRowsAreWhatThePagesPrint() {
@@ -224,7 +228,8 @@ void tst_ReportExports::theRowsAreWhatThePagesPrint() {
     // Each value keeps its kind.
     const ReportRow& line = rows.rows[1 + 4]; // the fifth line of the first day
     QCOMPARE(line.cells[0].type, RowCell::Date);
-    QCOMPARE(line.cells[0].when, QDateTime(QDate(2012, 7, 1), QTime(0, 0)));
+    QCOMPARE(line.cells[0].when.date, QDate(2012, 7, 1)); // the time it also holds is not shown
+    QCOMPARE(line.cells[0].when.time, QTime(0, 0));
     QCOMPARE(line.cells[0].text, QString("07/01/2012"));
     QCOMPARE(line.cells[4].type, RowCell::Number); // "1,234,567.50" read with its format
     QCOMPARE(line.cells[4].number, 1234567.5);
@@ -233,7 +238,7 @@ void tst_ReportExports::theRowsAreWhatThePagesPrint() {
     QCOMPARE(rows.rows[1 + 1].cells[1].text, QString("0012"));
     const ReportRow& secondDay = rows.rows[kLinesPerDay + 2 + 1];
     QCOMPARE(secondDay.cells[0].type, RowCell::Date); // a date value as well as a date text
-    QCOMPARE(secondDay.cells[0].when.date(), QDate(2012, 7, 2));
+    QCOMPARE(secondDay.cells[0].when.date, QDate(2012, 7, 2));
 }
 
 void tst_ReportExports::theWorkbookHoldsTheRowsAsNumbersDatesAndTexts() {
@@ -274,7 +279,8 @@ void tst_ReportExports::theWorkbookHoldsTheRowsAsNumbersDatesAndTexts() {
             case RowCell::Date:
                 QVERIFY2(cell.type == XlsxSheet::Cell::Number, qPrintable(where));
                 QCOMPARE(cell.format, QString("mm/dd/yyyy"));
-                QCOMPARE(XlsxSheet::dateOf(cell.value), expected.when);
+                QCOMPARE(XlsxSheet::dateOf(cell.value),
+                         QDateTime(expected.when.date, expected.when.time));
                 break;
             case RowCell::Text:
                 QVERIFY2(cell.type == XlsxSheet::Cell::Text, qPrintable(where));
@@ -325,7 +331,7 @@ void tst_ReportExports::csvIsPlainAndQuoted() {
             if (cell.type == RowCell::Number)
                 QCOMPARE(field.toDouble(), cell.number);
             else if (cell.type == RowCell::Date)
-                QCOMPARE(QDate::fromString(field, Qt::ISODate), cell.when.date());
+                QCOMPARE(QDate::fromString(field, Qt::ISODate), cell.when.date);
             else
                 QCOMPARE(field, cell.text);
         }
@@ -389,6 +395,32 @@ void tst_ReportExports::aFailedWriteKeepsTheFileItWouldReplace() {
     reportengine::exportReport(f.model, ExportFormat::Csv, path); // a whole one replaces it
     QVERIFY(QFile(path).size() > 1000);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"audit.csv"});
+}
+
+// On a workstation's usual screen the viewer's buttons all stand on its
+// toolbar, none in the overflow menu; the window is kept for review.
+void tst_ReportExports::theViewersExportButtonsAreInSight() {
+    AuditFixture f;
+    reportengine::ReportViewer viewer;
+    viewer.setWindowTitle("AUDIT REPORT");
+    viewer.setReportSource(f.report);
+    viewer.resize(1280, 720);
+    viewer.show();
+    viewer.viewReport();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    auto* bar = viewer.findChild<QToolBar*>("tlbViewer");
+    for (const char* name :
+         {"actPrint", "actExportPdf", "actExportExcel", "actExportCsv", "actRefresh"}) {
+        QAction* action = viewer.findChild<QAction*>(name);
+        QVERIFY2(action && action->isEnabled(), name);
+        QWidget* button = bar->widgetForAction(action);
+        QVERIFY2(button && button->isVisible(), name);
+        QVERIFY2(bar->rect().contains(button->geometry()), name);
+    }
+    QDir().mkpath(MAMMO_REVIEW_DIR);
+    const QString review = QString(MAMMO_REVIEW_DIR) + "/report-viewer-exports.png";
+    QVERIFY(viewer.grab().save(review));
+    qInfo("The viewer for review: %s", qPrintable(review));
 }
 
 QTEST_MAIN(tst_ReportExports)
