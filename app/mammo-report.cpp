@@ -1,11 +1,13 @@
 // The report runner: renders a report definition with the section's own
-// engine and log-on rules, to PDF, page images or the default printer.
+// engine and log-on rules, to PDF, page images, the default printer, or its
+// rows to an Excel workbook or a CSV file.
 
 #include "app/DatabaseTool.h"
 
 #include "reportengine/PagePainter.h"
 #include "reportengine/Report.h"
 #include "reportengine/ReportError.h"
+#include "reportengine/ReportExport.h"
 #include "reportengine/ValueFormat.h"
 #include "server/EmbeddedSession.h"
 #include "server/Error.h"
@@ -34,6 +36,9 @@ Renders a report definition file with the section's report engine.
                          field takes 07/15/2012 or 2012-07-15; may be repeated
   --title TEXT           the report's title
   --pdf OUT.pdf          write the pages to a PDF file
+  --xlsx OUT.xlsx        write the report's rows and totals to an Excel workbook
+  --csv OUT.csv          write the report's rows and totals as comma-separated
+                         values (UTF-8, plain numbers, dates yyyy-mm-dd)
   --png-dir DIR          write every page as DIR/page-1.png, page-2.png, ... (150 dpi)
   --print                print on the default printer
   --help                 this text
@@ -50,6 +55,8 @@ struct Options {
     QString title;
     bool hasTitle = false;
     QString pdf;
+    QString xlsx;
+    QString csv;
     QString pngDir;
     bool print = false;
 };
@@ -81,6 +88,10 @@ Options parse(const QStringList& args) {
             o.hasTitle = true;
         } else if (a == "--pdf") {
             o.pdf = next();
+        } else if (a == "--xlsx") {
+            o.xlsx = next();
+        } else if (a == "--csv") {
+            o.csv = next();
         } else if (a == "--png-dir") {
             o.pngDir = next();
         } else if (a == "--print") {
@@ -97,8 +108,9 @@ Options parse(const QStringList& args) {
         throw reportengine::ReportError("No report file was given; see --help.");
     if (o.target.isEmpty())
         throw reportengine::ReportError("No database was given (--db TARGET); see --help.");
-    if (o.pdf.isEmpty() && o.pngDir.isEmpty() && !o.print)
-        throw reportengine::ReportError("Nothing to do: give --pdf, --png-dir or --print.");
+    if (o.pdf.isEmpty() && o.xlsx.isEmpty() && o.csv.isEmpty() && o.pngDir.isEmpty() && !o.print)
+        throw reportengine::ReportError(
+            "Nothing to do: give --pdf, --xlsx, --csv, --png-dir or --print.");
     return o;
 }
 
@@ -138,8 +150,12 @@ int run(const QStringList& args, QTextStream& out) {
         report.setTitle(o.title);
 
     const reportengine::PageModel model = report.render();
-    if (!o.pdf.isEmpty())
-        reportengine::PagePainter::writePdf(model, o.pdf);
+    using reportengine::ExportFormat;
+    for (const auto& [path, format] :
+         {std::pair{o.pdf, ExportFormat::Pdf}, std::pair{o.xlsx, ExportFormat::Excel},
+          std::pair{o.csv, ExportFormat::Csv}})
+        if (!path.isEmpty())
+            reportengine::exportReport(model, format, path);
     if (!o.pngDir.isEmpty()) {
         QDir().mkpath(o.pngDir);
         for (int i = 0; i < model.pageCount(); ++i) {

@@ -14,6 +14,14 @@ struct Goal {
     std::optional<double> maxRatio;
     bool indexed = false; // no statement reads a big table whole
 
+    // The same strict limit on every backend (and for what reads no database).
+    static Goal under(double limit) {
+        Goal goal;
+        goal.sqliteLimit = limit;
+        goal.postgresLimit = limit;
+        return goal;
+    }
+
     std::optional<double> limitOn(const QString& backend) const {
         return backend == "PostgreSQL" ? postgresLimit : sqliteLimit;
     }

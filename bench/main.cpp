@@ -6,6 +6,7 @@
 #include "bench/MonitorPanel.h"
 #include "bench/Operations.h"
 #include "bench/ProgramSession.h"
+#include "bench/ReportBenchmarks.h"
 #include "bench/WindowBenchmarks.h"
 #include "bench/Workload.h"
 
@@ -117,6 +118,7 @@ int main(int argc, char* argv[]) {
     for (const QString& platform : parser.value(platforms).split(',', Qt::SkipEmptyParts))
         bench::addStartUp(set, parser.value(program), parser.value(probe), platform);
     bench::addListMemory(set, targets.front());
+    bench::addReportExports(set);
 
     set.run();
 

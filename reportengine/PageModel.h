@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportengine/ReportDefinition.h"
+#include "reportengine/ReportRows.h"
 
 #include <QColor>
 #include <QImage>
@@ -39,7 +40,8 @@ struct OutlineEntry {
     int page = 0; // from 0
 };
 
-// A rendered report: its pages, ready for the preview, a printer or a PDF.
+// A rendered report: its pages, ready for the preview, a printer or a PDF,
+// and its rows, for a spreadsheet.
 struct PageModel {
     QPageSize pageSize = QPageSize(QPageSize::Letter);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -47,6 +49,7 @@ struct PageModel {
     QList<Page> pages;
     QList<OutlineEntry> outline;
     QString title;
+    ReportRows rows;
 
     int pageCount() const { return int(pages.size()); }
 };

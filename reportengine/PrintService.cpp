@@ -43,9 +43,15 @@ bool PrintService::useDefaultPrinter(QPrinter& printer) {
     return true;
 }
 
-QString PrintService::choosePdfFile(const QString& suggestedName, QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, "Export to PDF", suggestedName, "PDF files (*.pdf)",
-                                        nullptr, QFileDialog::DontUseNativeDialog);
+QString PrintService::chooseExportFile(ExportFormat format, const QString& suggestedName,
+                                       QWidget* parent) {
+    QFileDialog dialog(parent, exportCaption(format), suggestedName, fileFilter(format));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(fileSuffix(format));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
 }
 
 void PrintService::reportNoPrinter(QWidget* /*parent*/) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportengine/ReportExport.h"
+
 #include <QString>
 
 class QPrinter;
@@ -8,7 +10,7 @@ class QWidget;
 namespace reportengine {
 
 // The choices the user makes when a report goes to paper or to a file: the
-// print dialog, the default printer and the name of an exported PDF. Tests
+// print dialog, the default printer and the name of an exported file. Tests
 // install their own so that nothing waits for a person or a real printer.
 class PrintService {
 public:
@@ -18,8 +20,9 @@ public:
     virtual bool choosePrinter(QPrinter& printer, int pageCount, QWidget* parent);
     // Points the printer at the workstation's default printer; false when there is none.
     virtual bool useDefaultPrinter(QPrinter& printer);
-    // The PDF file to export to; "" when cancelled.
-    virtual QString choosePdfFile(const QString& suggestedName, QWidget* parent);
+    // The file to export to in that format; "" when cancelled.
+    virtual QString chooseExportFile(ExportFormat format, const QString& suggestedName,
+                                     QWidget* parent);
     // Tells the user that nothing could be printed.
     virtual void reportNoPrinter(QWidget* parent);
 

@@ -3,7 +3,10 @@
 #include "reportengine/BandLayout.h"
 #include "reportengine/Expression.h"
 #include "reportengine/ReportError.h"
+#include "reportengine/RowCollector.h"
 #include "reportengine/ValueFormat.h"
+
+#include <optional>
 
 namespace reportengine {
 
@@ -13,10 +16,14 @@ const qreal kSlack = 0.01; // points: lengths read from a file need not add up e
 
 class Layout final : public EvaluationContext {
 public:
-    Layout(const RenderInput& input, int pageCount)
+    // Without a page count the pass only counts the pages: the fields whose
+    // text cannot move anything (all but growing text) are not written.
+    // `rows` gathers the report's rows as the bands are placed.
+    Layout(const RenderInput& input, std::optional<int> pageCount, RowCollector* rows = nullptr)
         : m_in(input)
         , m_def(*input.definition)
-        , m_pageCount(pageCount) {
+        , m_pageCount(pageCount)
+        , m_rows(rows) {
         if (!m_def.queries.isEmpty()) {
             const auto main = m_in.results.constFind(m_def.queries.first().name.toUpper());
             if (main != m_in.results.constEnd())
@@ -53,25 +60,26 @@ public:
             if (changed >= 0 && i > 0) {
                 m_row = i - 1;
                 for (int g = int(m_def.groups.size()) - 1; g >= changed; --g)
-                    place(m_def.groups[g].footer);
+                    place(m_def.groups[g].footer, ReportRow::GroupFooter, g);
                 m_row = i;
             }
             if (changed >= 0) {
                 for (int g = changed; g < m_def.groups.size(); ++g) {
                     resetTotals(m_def.groups[g].name);
-                    place(m_def.groups[g].header, int(g), plainText(keys[g]));
+                    place(m_def.groups[g].header, ReportRow::GroupHeader, int(g),
+                          plainText(keys[g]));
                 }
             }
             accumulate();
-            place(m_def.detail);
+            place(m_def.detail, ReportRow::Detail);
             previous = keys;
         }
         if (rows > 0) {
             m_row = rows - 1;
             for (int g = int(m_def.groups.size()) - 1; g >= 0; --g)
-                place(m_def.groups[g].footer);
+                place(m_def.groups[g].footer, ReportRow::GroupFooter, g);
         }
-        place(m_def.reportFooter);
+        place(m_def.reportFooter, ReportRow::ReportFooter);
         finishPage();
         return m_model;
     }
@@ -134,7 +142,7 @@ private:
         if (name.compare("PageNumber", Qt::CaseInsensitive) == 0)
             return double(m_model.pages.size());
         if (name.compare("PageCount", Qt::CaseInsensitive) == 0)
-            return double(m_pageCount);
+            return double(m_pageCount.value_or(0));
         if (name.compare("PrintDate", Qt::CaseInsensitive) == 0)
             return m_in.printedAt.date();
         if (name.compare("PrintTime", Qt::CaseInsensitive) == 0)
@@ -186,8 +194,8 @@ private:
         m_model.pages << Page{};
         m_y = m_bodyTop;
         if (first)
-            emitBand(m_def.reportHeader);
-        emitBand(m_def.pageHeader);
+            emitBand(m_def.reportHeader, true);
+        emitBand(m_def.pageHeader, first);
         m_pageBodyTop = m_y;
     }
 
@@ -200,11 +208,22 @@ private:
 
     bool pageIsEmpty() const { return m_y <= m_pageBodyTop + kSlack; }
 
+    // While rows are gathered, m_printed holds what the band laid out last printed.
     BandLayout layOut(const BandDef& band) const {
+        m_printed.clear();
         return layOutBand(band, [this](const ItemDef& item) {
-            return item.kind == ItemDef::Field
-                       ? formatValue(evaluate(item.expression, item.line), item.format)
-                       : item.text;
+            if (item.kind != ItemDef::Field) {
+                if (m_rows)
+                    m_printed << PrintedItem{&item, {}, item.text};
+                return item.text;
+            }
+            if (!m_pageCount && !item.grow)
+                return QString();
+            QVariant value = evaluate(item.expression, item.line);
+            QString text = formatValue(value, item.format);
+            if (m_rows)
+                m_printed << PrintedItem{&item, std::move(value), text};
+            return text;
         });
     }
 
@@ -213,7 +232,8 @@ private:
     // of its text, and goes on below the next page's header, as often as it
     // takes. On an empty page a band taller than the page is printed up to its
     // first such line (or whole when it has none), so every page moves on.
-    void place(const BandDef& band, int outlineLevel = -1, const QString& outlineText = {}) {
+    void place(const BandDef& band, ReportRow::Kind kind, int level = 0,
+               const QString& outlineText = {}) {
         if (!band.present)
             return;
         BandLayout layout = layOut(band);
@@ -223,9 +243,10 @@ private:
             startPage(false);
             layout = layOut(band); // on its own page, e.g. for {!PageNumber}
         }
-        if (outlineLevel >= 0)
-            m_model.outline << OutlineEntry{outlineLevel, outlineText,
-                                            int(m_model.pages.size()) - 1};
+        if (m_rows)
+            m_rows->addBand(kind, level, m_printed);
+        if (kind == ReportRow::GroupHeader)
+            m_model.outline << OutlineEntry{level, outlineText, int(m_model.pages.size()) - 1};
         qsizetype from = 0;
         qreal offset = 0;
         while (layout.height - offset > room() + kSlack) {
@@ -246,11 +267,14 @@ private:
 
     qreal room() const { return m_bodyBottom - m_y; }
 
-    // A band that stands where it is put, whole.
-    void emitBand(const BandDef& band) {
+    // A band that stands where it is put, whole; the headers of the first page
+    // are the rows' preamble.
+    void emitBand(const BandDef& band, bool preamble = false) {
         if (!band.present)
             return;
         const BandLayout layout = layOut(band);
+        if (m_rows && preamble)
+            m_rows->addPreamble(band, m_printed);
         emitPieces(layout, 0, layout.pieces.size(), 0);
         m_y += layout.height;
     }
@@ -269,7 +293,9 @@ private:
 
     const RenderInput& m_in;
     const ReportDefinition& m_def;
-    const int m_pageCount;
+    const std::optional<int> m_pageCount;
+    RowCollector* const m_rows;
+    mutable QList<PrintedItem> m_printed;
     const server::Result* m_main = nullptr;
     PageModel m_model;
     QList<double> m_totals;
@@ -284,8 +310,11 @@ private:
 
 PageModel Renderer::render(const RenderInput& input) {
     // The page count is known once the pages are laid out; the second pass prints it.
-    const int pages = Layout(input, 0).run().pageCount();
-    return Layout(input, pages).run();
+    const int pages = Layout(input, std::nullopt).run().pageCount();
+    RowCollector rows(*input.definition);
+    PageModel model = Layout(input, pages, &rows).run();
+    model.rows = rows.take(input.title);
+    return model;
 }
 
 } // namespace reportengine

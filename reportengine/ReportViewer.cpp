@@ -76,8 +76,24 @@ ReportViewer::ReportViewer(QWidget* parent)
     m_toolBar->addWidget(m_zoom);
     m_toolBar->addSeparator();
     m_print = action("actPrint", "Print", ui::printIcon(), "Print the report on a printer");
-    m_export =
-        action("actExportPdf", "Export to PDF", ui::pdfIcon(), "Save the report as a PDF file");
+    const struct {
+        ExportFormat format;
+        const char* name;
+        QIcon icon;
+        const char* tip;
+    } exports[] = {
+        {ExportFormat::Pdf, "actExportPdf", ui::pdfIcon(), "Save the report as a PDF file"},
+        {ExportFormat::Excel, "actExportExcel", ui::excelIcon(),
+         "Save the report's rows and totals as an Excel workbook"},
+        {ExportFormat::Csv, "actExportCsv", ui::csvIcon(),
+         "Save the report's rows and totals as a CSV file"},
+    };
+    for (const auto& e : exports) {
+        QAction* a = action(e.name, exportCaption(e.format), e.icon, e.tip);
+        connect(a, &QAction::triggered, this,
+                [this, format = e.format] { ui::guard([this, format] { exportTo(format); }); });
+        m_exports << a;
+    }
     m_refresh = action("actRefresh", "Refresh", standard(QStyle::SP_BrowserReload),
                        "Read the report's data again");
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -106,7 +122,6 @@ ReportViewer::ReportViewer(QWidget* parent)
     connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int page) { goToPage(page); });
     connect(m_zoom, &QComboBox::textActivated, this, [this](const QString& z) { setZoom(z); });
     connect(m_print, &QAction::triggered, this, [this] { ui::guard([this] { printReport(); }); });
-    connect(m_export, &QAction::triggered, this, [this] { ui::guard([this] { exportToPdf(); }); });
     connect(m_refresh, &QAction::triggered, this, [this] { ui::guard([this] { refresh(); }); });
     connect(m_groupTree, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { goToPage(item->data(0, Qt::UserRole).toInt() + 1); });
@@ -218,7 +233,8 @@ void ReportViewer::updateNavigation() {
     m_next->setEnabled(page < count);
     m_last->setEnabled(page < count);
     m_print->setEnabled(count > 0);
-    m_export->setEnabled(count > 0);
+    for (QAction* a : m_exports)
+        a->setEnabled(count > 0);
     const QSignalBlocker blocker(m_pageNumber);
     m_pageNumber->setRange(count > 0 ? 1 : 0, qMax(1, count));
     m_pageNumber->setValue(page);
@@ -283,14 +299,16 @@ bool ReportViewer::printReport() {
     return true;
 }
 
-bool ReportViewer::exportToPdf() {
+bool ReportViewer::exportTo(ExportFormat format) {
     if (m_model.pageCount() == 0)
         return false;
-    QString suggested = m_report ? QFileInfo(m_report->fileName()).completeBaseName() : "report";
-    const QString path = PrintService::current().choosePdfFile(suggested + ".pdf", this);
+    const QString suggested =
+        m_report ? QFileInfo(m_report->fileName()).completeBaseName() : "report";
+    const QString path = PrintService::current().chooseExportFile(
+        format, suggested + "." + fileSuffix(format), this);
     if (path.isEmpty())
         return false;
-    PagePainter::writePdf(m_model, path);
+    exportReport(m_model, format, path);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportengine/PageModel.h"
+#include "reportengine/ReportExport.h"
 
 #include <QWidget>
 
@@ -23,7 +24,9 @@ class Report;
 
 // Shows a report as it will print: a page preview with first, previous, next
 // and last page, the page number, zoom (fit width, fit page, percentages),
-// print with the print dialog and "Export to PDF".
+// print with the print dialog, "Export to PDF" (the pages), "Export to Excel"
+// and "Export to CSV" (the report's rows, ReportRows). What is exported is
+// what the viewer shows: nothing is read again.
 //
 // Two display options can be turned off:
 // - the group tree, a list of the report's groups beside the pages that
@@ -66,7 +69,9 @@ public:
 
     // Through the print service: false when cancelled.
     bool printReport();
-    bool exportToPdf();
+    // Asks the print service for a file name and writes the report there;
+    // false when cancelled. Throws ReportError when the file cannot be written.
+    bool exportTo(ExportFormat format);
     void refresh();
 
 protected:
@@ -89,7 +94,7 @@ private:
     QAction* m_next = nullptr;
     QAction* m_last = nullptr;
     QAction* m_print = nullptr;
-    QAction* m_export = nullptr;
+    QList<QAction*> m_exports;
     QAction* m_refresh = nullptr;
     QSpinBox* m_pageNumber = nullptr;
     QLabel* m_pageCount = nullptr;

@@ -20,8 +20,36 @@ namespace reportengine {
 // A null value gives ""; text that is neither a number nor a date stays as it is.
 QString formatValue(const QVariant& value, const QString& format);
 
+// What a number format prints: the text around the digits, the grouping and
+// the decimals (`minDecimals` always written, up to `maxDecimals` when not 0).
+// A regional format prints the workstation's separators.
+struct NumberPattern {
+    QString prefix;
+    QString suffix;
+    bool grouping = false;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+    bool regional = false;
+};
+
+// The number pattern of a format; none for "" and for a date format.
+std::optional<NumberPattern> numberPatternOf(const QString& format);
+// A number written by a pattern.
+QString formatNumber(double value, const NumberPattern& pattern);
+// Whether a date format prints a time of day (an hour, minutes, seconds or AM/PM).
+bool formatShowsTime(const QString& format);
+
+// A date and a time of day as written, in no time zone.
+struct CalendarTime {
+    QDate date;
+    QTime time;
+};
+
 // A value read as a date and time: dates, date-times, and texts such as
-// "2012-07-15 08:30:00", "2012-07-15" or "07/15/2012".
+// "2012-07-15 08:30:00", "2012-07-15T08:30:00.250", "2012-07-15",
+// "07/15/2012" or "7/15/2012 8:30:00".
+std::optional<CalendarTime> calendarTimeOf(const QVariant& value);
+// The same as a local date and time.
 std::optional<QDateTime> dateTimeOf(const QVariant& value);
 
 } // namespace reportengine

@@ -11,7 +11,8 @@ PACKAGES=(
   qt6-svg-dev qt6-speech-dev qt6-speech-flite-plugin
   libgl-dev libsodium-dev libsqlite3-dev libxcb1-dev
   postgresql libpq-dev
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils unzip
+  libxlsxwriter-dev
   libbenchmark-dev
   fonts-dejavu-core
 )

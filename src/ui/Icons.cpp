@@ -66,8 +66,8 @@ void drawPrinter(QPainter& p) {
     p.drawEllipse(QPointF(50, 31), 2.5, 2.5);
 }
 
-// A page with a folded corner and a red "PDF" band.
-void drawPdf(QPainter& p) {
+// A page with a folded corner and a coloured band that names the file's kind.
+void drawLabelledPage(QPainter& p, const QColor& band, const QString& label) {
     QPainterPath page;
     page.moveTo(12, 4);
     page.lineTo(40, 4);
@@ -81,13 +81,45 @@ void drawPdf(QPainter& p) {
     p.drawLine(QPointF(40, 4), QPointF(40, 16));
     p.drawLine(QPointF(40, 16), QPointF(52, 16));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xc6, 0x28, 0x28));
+    p.setBrush(band);
     p.drawRect(QRectF(6, 30, 44, 18));
     p.setPen(Qt::white);
     QFont font("DejaVu Sans", 11, QFont::Bold);
     font.setPixelSize(14);
     p.setFont(font);
-    p.drawText(QRectF(6, 30, 44, 18), Qt::AlignCenter, "PDF");
+    p.drawText(QRectF(6, 30, 44, 18), Qt::AlignCenter, label);
+}
+
+void drawPdf(QPainter& p) {
+    drawLabelledPage(p, QColor(0xc6, 0x28, 0x28), "PDF");
+}
+
+// A green "XLS" band under a grid of cells.
+void drawExcel(QPainter& p) {
+    const QColor green(0x1e, 0x7b, 0x45);
+    drawLabelledPage(p, green, "XLS");
+    p.setPen(QPen(green, 1.8));
+    p.setBrush(Qt::NoBrush);
+    for (qreal y : {9.0, 16.0, 23.0})
+        p.drawLine(QPointF(16, y), QPointF(y < 16 ? 36 : 48, y));
+    for (qreal x : {16.0, 26.0, 36.0})
+        p.drawLine(QPointF(x, 9), QPointF(x, 27));
+    p.drawLine(QPointF(46, 18), QPointF(46, 27));
+}
+
+// A blue "CSV" band under lines of values parted by commas.
+void drawCsv(QPainter& p) {
+    const QColor blue(0x1f, 0x5f, 0xa8);
+    drawLabelledPage(p, blue, "CSV");
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 2.2, Qt::SolidLine, Qt::RoundCap));
+    for (qreal y : {10.0, 17.0, 24.0}) {
+        const qreal end = y < 12 ? 36 : 46;
+        p.drawLine(QPointF(16, y), QPointF(23, y));
+        p.drawLine(QPointF(28, y), QPointF(end, y));
+    }
+    p.setPen(QPen(blue, 2.2, Qt::SolidLine, Qt::RoundCap));
+    for (qreal y : {10.0, 17.0, 24.0})
+        p.drawLine(QPointF(25.5, y + 1), QPointF(24.5, y + 3)); // the commas
 }
 
 } // namespace
@@ -104,6 +136,16 @@ QIcon printIcon() {
 
 QIcon pdfIcon() {
     static const QIcon icon = drawnIcon(drawPdf);
+    return icon;
+}
+
+QIcon excelIcon() {
+    static const QIcon icon = drawnIcon(drawExcel);
+    return icon;
+}
+
+QIcon csvIcon() {
+    static const QIcon icon = drawnIcon(drawCsv);
     return icon;
 }
 

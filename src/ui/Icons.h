@@ -11,5 +11,7 @@ QIcon programIcon();
 // Toolbar icons the desktop's style does not offer.
 QIcon printIcon();
 QIcon pdfIcon();
+QIcon excelIcon(); // a workbook
+QIcon csvIcon();   // comma-separated values
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "src/charges/ChargeSlip.h"
 #include "tests/charges/SlipFixture.h"
+#include "tests/reportengine/XlsxSheet.h"
 #include "tests/support/SessionFixture.h"
 
 #include <QImage>
@@ -39,6 +40,7 @@ class tst_MammoReport : public QObject {
 private slots:
     void initTestCase() { MAMMO_REQUIRE_TEST_BACKEND(); }
     void writesTheSlipAsPdfAndPageImages();
+    void writesTheSlipsRowsAsWorkbookAndCsv();
     void theGuidesCompleteExampleRuns();
     void refusesWhatItCannotDo_data();
     void refusesWhatItCannotDo();
@@ -82,6 +84,60 @@ void tst_MammoReport::writesTheSlipAsPdfAndPageImages() {
     const QImage page(review + "/page-1.png");
     QCOMPARE(page.size(), QSize(825, 1275)); // half a letter sheet at 150 dpi
     qInfo("First page for review: %s", qPrintable(review + "/page-1.png"));
+}
+
+// The slip's lines and total, as a workbook and as CSV, from the database.
+void tst_MammoReport::writesTheSlipsRowsAsWorkbookAndCsv() {
+    TestDatabase db;
+    db.load(testsupport::kSlipFixture);
+    {
+        SessionFixture session(db);
+        charges::DumpChargeEntryLines(testsupport::entryLines());
+    }
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("slip.xlsx");
+    const QString csv = dir.filePath("slip.csv");
+    const QStringList slip{slipFile(),    "--db",    db.target(),
+                           "--logon",     "REPORTS", "--param",
+                           "USERID=E001", "--param", "PATIENT=DELA CRUZ, ANA"};
+    const Run run = runTool(slip + QStringList{"--xlsx", xlsx, "--csv", csv});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+
+    QFile csvFile(csv);
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csvFile.readAll().split('\n');
+    QVERIFY(lines.size() > 5);
+    QCOMPARE(lines.mid(0, 5), (QList<QByteArray>{"CODE,DESCRIPTION,QTY,PRICE,AMOUNT\r",
+                                                 "MM01,SCREENING MAMMOGRAM,1,1500.00,1500.00\r",
+                                                 "MM07,SPOT COMPRESSION VIEW,2,250.00,500.00\r",
+                                                 "MD05,DR. O'NEIL READING FEE,1,350.00,350.00\r",
+                                                 "3 items,,,TOTAL,2350.00\r"}));
+    QVERIFY(!lines.join().contains("OTHER USERS EXAM"));
+
+    QString error;
+    const std::optional<testsupport::XlsxSheet> sheet = testsupport::XlsxSheet::read(xlsx, &error);
+    QVERIFY2(sheet, qPrintable(error));
+    QCOMPARE(sheet->cell(0, 0).value, QString("CITY GENERAL HOSPITAL"));
+    int heading = 0;
+    while (heading < sheet->rowCount() && sheet->cell(heading, 0).value != "CODE")
+        ++heading;
+    QVERIFY(heading < sheet->rowCount());
+    QCOMPARE(sheet->cell(heading + 1, 1).value, QString("SCREENING MAMMOGRAM"));
+    const testsupport::XlsxSheet::Cell amount = sheet->cell(heading + 1, 4);
+    QCOMPARE(amount.type, testsupport::XlsxSheet::Cell::Number);
+    QCOMPARE(amount.value.toDouble(), 1500.0);
+    QCOMPARE(amount.format, QString("#,##0.00"));
+    const testsupport::XlsxSheet::Cell total = sheet->cell(heading + 4, 4);
+    QCOMPARE(total.type, testsupport::XlsxSheet::Cell::Number);
+    QCOMPARE(total.value.toDouble(), 2350.0);
+    QVERIFY(total.bold);
+
+    // Where it cannot write, it says so and leaves nothing.
+    const QString nowhere = dir.filePath("missing/slip.csv");
+    const Run refused = runTool(slip + QStringList{"--csv", nowhere});
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains("cannot be written"), qPrintable(refused.err));
+    QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
 }
 
 // The complete example of docs/report-format.md is a working report.

@@ -36,8 +36,9 @@ public:
         printer.setOutputFileName(outputFile);
         return true;
     }
-    QString choosePdfFile(const QString& suggested, QWidget*) override {
-        calls << "pdf:" + suggested;
+    QString chooseExportFile(reportengine::ExportFormat format, const QString& suggested,
+                             QWidget*) override {
+        calls << reportengine::fileSuffix(format) + ":" + suggested;
         return outputFile;
     }
     void reportNoPrinter(QWidget* parent) override {

@@ -312,6 +312,17 @@ void tst_ReportDefinition::formats_data() {
                           << "07/15/2012";
     QTest::newRow("stored date text") << QVariant("2012-07-05 08:30:00") << "mm/dd/yyyy hh:nn"
                                       << "07/05/2012 08:30";
+    QTest::newRow("stored date text with T and milliseconds")
+        << QVariant("2012-07-05T14:05:09.250") << "mm/dd/yyyy hh:nn:ss AM/PM"
+        << "07/05/2012 02:05:09 PM";
+    QTest::newRow("typed date text with a time")
+        << QVariant("7/5/2012 8:30:00") << "yyyy-mm-dd hh:nn"
+        << "2012-07-05 08:30";
+    QTest::newRow("date and time value")
+        << QVariant(QDateTime(QDate(2012, 7, 5), QTime(23, 59))) << "mm/dd/yyyy hh:nn"
+        << "07/05/2012 23:59";
+    QTest::newRow("a day that does not exist") << QVariant("2012-02-30") << "mm/dd/yyyy"
+                                               << "2012-02-30";
     QTest::newRow("month name") << QVariant(QDate(2012, 7, 15)) << "mmmm d, yyyy"
                                 << "July 15, 2012";
     QTest::newRow("no format") << QVariant(3.0) << ""

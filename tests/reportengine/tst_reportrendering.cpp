@@ -50,6 +50,7 @@ private slots:
     void aQueryThatLacksADeclaredColumnIsRefused();
     void aBandAtTheFootOfAPageMovesToTheNext();
     void paintsWhatThePageHolds();
+    void aTextIsCutAtItsBoxsEdge();
     void laterItemsAreDrawnOverEarlierOnes();
 };
 
@@ -216,6 +217,30 @@ void tst_ReportRendering::paintsWhatThePageHolds() {
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
+}
+
+// A text wider than its box is cut at the box's edge; one that fits prints whole.
+void tst_ReportRendering::aTextIsCutAtItsBoxsEdge() {
+    testsupport::ReportFolder folder;
+    const auto report = openWithRows(folder, R"(
+<pageHeader height="100">
+  <text x="0" y="0" w="60" h="20" size="14">WWWWWWWWWWWWWWWWWW</text>
+  <text x="0" y="40" w="400" h="20" size="14">WWWWWWWWWWWWWWWWWW</text>
+</pageHeader>)",
+                                     {});
+    const PageModel model = report->render();
+    const QImage image = reportengine::PagePainter::pageImage(model, 0, 72);
+    // Ink in a band of the page (margin 36 points), left and right of x.
+    auto inked = [&](int top, int bottom, int fromX, int toX) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    QVERIFY(inked(36, 56, 36, 96));        // the cut text, within its box
+    QVERIFY(!inked(36, 56, 36 + 62, 400)); // nothing past its edge
+    QVERIFY(inked(76, 96, 36 + 62, 200));  // the same text, whole in a wide box
 }
 
 // The order of the file, not the height on the band, says what covers what.

@@ -78,7 +78,10 @@ private slots:
     void zooms();
     void printsThroughThePrintDialog_data();
     void printsThroughThePrintDialog();
-    void exportsToPdf();
+    void exports_data();
+    void exports();
+    void anExportThatCannotBeWrittenTellsTheUser_data();
+    void anExportThatCannotBeWrittenTellsTheUser();
     void displayOptionsCanBeTurnedOff();
     void printingWithoutAPrinterTellsTheUser();
     void eachPageShowsFromItsTopLeftCorner();
@@ -165,19 +168,67 @@ void tst_ReportViewer::printsThroughThePrintDialog() {
     QCOMPARE(f.queries, 1); // printing what is shown reads nothing again
 }
 
-void tst_ReportViewer::exportsToPdf() {
+void tst_ReportViewer::exports_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("chosen"); // what the file chooser was asked for
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("pdf") << "actExportPdf"
+                         << "Export to PDF"
+                         << "pdf:Groups.pdf" << QByteArray("%PDF-");
+    QTest::newRow("excel") << "actExportExcel"
+                           << "Export to Excel"
+                           << "xlsx:Groups.xlsx" << QByteArray("PK\x03\x04"); // a zip
+    // The rows: the heading, a group's heading, its lines.
+    QTest::newRow("csv") << "actExportCsv"
+                         << "Export to CSV"
+                         << "csv:Groups.csv" << QByteArray("n\r\nGroup A\r\n0\r\n1\r\n");
+}
+
+void tst_ReportViewer::exports() {
+    QFETCH(QString, action);
+    QFETCH(QString, caption);
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, start);
     ViewerFixture f;
     QTemporaryDir dir;
     testsupport::StubPrintService service;
-    service.outputFile = dir.filePath("export.pdf");
-    QAction* exportAction = f.action("actExportPdf");
+    service.outputFile = dir.filePath("export");
+    QAction* exportAction = f.action(qPrintable(action));
     QVERIFY(exportAction);
-    QCOMPARE(exportAction->text(), QString("Export to PDF"));
+    QCOMPARE(exportAction->text(), caption);
     exportAction->trigger();
-    QCOMPARE(service.calls, QStringList{"pdf:Groups.pdf"});
+    QCOMPARE(service.calls, QStringList{chosen});
     QFile file(service.outputFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.read(5) == "%PDF-");
+    QCOMPARE(file.read(start.size()), start);
+    QCOMPARE(f.queries, 1); // what is shown is exported: nothing is read again
+}
+
+// The user is told why, and no file is left.
+void tst_ReportViewer::anExportThatCannotBeWrittenTellsTheUser_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("pdf") << "actExportPdf";
+    QTest::newRow("excel") << "actExportExcel";
+    QTest::newRow("csv") << "actExportCsv";
+}
+
+void tst_ReportViewer::anExportThatCannotBeWrittenTellsTheUser() {
+    QFETCH(QString, action);
+    ViewerFixture f;
+    QTemporaryDir dir;
+    testsupport::StubPrintService service;
+    service.outputFile = dir.filePath("gone/audit");
+    ui::MsgBoxRecorder messages;
+    f.action(qPrintable(action))->trigger();
+    QCOMPARE(messages.shown().size(), 1);
+    QCOMPARE(messages.shown()[0].icon(), int(ui::vbCritical));
+    QVERIFY2(messages.shown()[0].text.startsWith("The file " +
+                                                 QDir::toNativeSeparators(service.outputFile) +
+                                                 " cannot be written: "),
+             qPrintable(messages.shown()[0].text));
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY(f.viewer.isVisible());
 }
 
 void tst_ReportViewer::displayOptionsCanBeTurnedOff() {
@@ -258,6 +309,13 @@ void tst_ReportViewer::theToolbarSaysWhatEachButtonDoes() {
         }
     QCOMPARE(f.action("actPrint")->icon().cacheKey(), ui::printIcon().cacheKey());
     QCOMPARE(f.action("actExportPdf")->icon().cacheKey(), ui::pdfIcon().cacheKey());
+    QCOMPARE(f.action("actExportExcel")->icon().cacheKey(), ui::excelIcon().cacheKey());
+    QCOMPARE(f.action("actExportCsv")->icon().cacheKey(), ui::csvIcon().cacheKey());
+    // Each export looks like its own kind of file.
+    const QImage pdf = ui::pdfIcon().pixmap(32).toImage();
+    QVERIFY(ui::excelIcon().pixmap(32).toImage() != pdf);
+    QVERIFY(ui::csvIcon().pixmap(32).toImage() != pdf);
+    QVERIFY(ui::csvIcon().pixmap(32).toImage() != ui::excelIcon().pixmap(32).toImage());
 }
 
 QTEST_MAIN(tst_ReportViewer)
