@@ -19,6 +19,7 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addCancellationProcedures(r);
         addNurseRequestProcedures(r);
         addDischargeProcedures(r);
+        addOpdRequestProcedures(r);
         return r;
     }();
     return registry;

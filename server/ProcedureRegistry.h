@@ -45,5 +45,7 @@ void addCancellationProcedures(ProcedureRegistry& registry); // procedures/Cance
 void addNurseRequestProcedures(ProcedureRegistry& registry); // procedures/NurseRequestProcedures.cpp
 // procedures/DischargeProcedures.cpp
 void addDischargeProcedures(ProcedureRegistry& registry);
+// procedures/OpdRequestProcedures.cpp
+void addOpdRequestProcedures(ProcedureRegistry& registry);
 
 } // namespace server

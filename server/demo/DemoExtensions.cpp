@@ -5,7 +5,8 @@ namespace server {
 const QList<DemoExtension>& demoExtensions() {
     static const QList<DemoExtension> loaders{
         loadSectionMonitorDemoData, loadChargeDemoData,       loadAssessmentDemoData,
-        loadCancellationDemoData,   loadNurseRequestDemoData, loadDischargeNoticeDemoData};
+        loadCancellationDemoData,   loadNurseRequestDemoData, loadDischargeNoticeDemoData,
+        loadOpdRequestDemoData};
     return loaders;
 }
 

@@ -21,5 +21,6 @@ void loadAssessmentDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadCancellationDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadNurseRequestDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadDischargeNoticeDemoData(Backend& backend, quint32 seed, const QDate& today);
+void loadOpdRequestDemoData(Backend& backend, quint32 seed, const QDate& today);
 
 } // namespace server

@@ -11,6 +11,7 @@ QList<Migration> schemaMigrations() {
         schema::migration0007AccountFlags(),  schema::migration0008WaitingRequests(),
         schema::migration0009ResultHistory(), schema::migration0010FilmRelease(),
         schema::migration0011AssessmentState(), schema::migration0012NurseRequestLink(),
+        schema::migration0014OpdLinesByDate(),
     };
 }
 

@@ -26,6 +26,8 @@ Migration migration0009ResultHistory();   // the versions of each result
 Migration migration0010FilmRelease();     // the release of each request's films and result
 Migration migration0011AssessmentState(); // the revocation of assessments, their lines by date
 Migration migration0012NurseRequestLink(); // the nurse request a saved request served
+// the OPD request lines by department, printed mark and date
+Migration migration0014OpdLinesByDate();
 
 } // namespace schema
 
