@@ -111,7 +111,7 @@ frmRequestPrinting::frmRequestPrinting(QWidget* parent)
     layout->addWidget(header);
     layout->addWidget(frame, 1);
     layout->addLayout(bottom);
-    resize(ui::twips(13200, 7200));
+    resize(ui::twips(14700, 7500));
 
     connect(txtSearch, &QLineEdit::textEdited, this, [this] { search(); });
     connect(txtSearch, &QLineEdit::returnPressed, this, [this] { search(); });

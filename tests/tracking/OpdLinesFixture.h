@@ -13,7 +13,7 @@ INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, Sex, Age) VALUE
 INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName, FirstName, Sex, Age) VALUES ('W5', 'DIAZ', 'LEA', 'F', 30);
 INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D001', 'LIM', 'ROSA');
 INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D010', 'CRUZ', 'JOSE');
-INSERT INTO BUILD_FILE.tbcoroom (RoomID, Description, RoomClassID, Station) VALUES ('R1', 'WARD 1', 'B', '3RD FLOOR STATION');
+INSERT INTO BUILD_FILE.tbcoroom (RoomID, Description, RoomClassID, Station) VALUES ('R1', 'WARD 1', 'B', '3RD FLOOR SURGICAL WARD NURSES STATION, EAST WING');
 INSERT INTO BUILD_FILE.tbCoOtherRevenue (OtherRevenueID, OtherRevenue, RevenueID, RateA) VALUES ('MM01', 'SCREENING MAMMOGRAPHY', 'MM', 1500);
 INSERT INTO BUILD_FILE.tbCoOtherRevenue (OtherRevenueID, OtherRevenue, RevenueID, RateA) VALUES ('MM02', 'SPOT VIEW', 'MM', 400);
 INSERT INTO BUILD_FILE.tbCoOtherRevenue (OtherRevenueID, OtherRevenue, RevenueID, RateA) VALUES ('US01', 'BREAST ULTRASOUND', 'US', 900);

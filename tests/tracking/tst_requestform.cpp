@@ -36,6 +36,8 @@ INSERT INTO RADIOLOGY.tbNurseRequest (IdNum, ItemID, RequestDate, HospNum, Reven
 
 const QString kHospital = "CITY GENERAL HOSPITAL";
 const QString kAddress = "12 Rizal Avenue, Quezon City";
+// The room's station, as long as a station's name may be.
+const QString kStation = "3RD FLOOR SURGICAL WARD NURSES STATION, EAST WING";
 
 QString reportFile() {
     return QString(MAMMO_ASSETS_DIR) + "/RadioConsultation.rpt";
@@ -106,14 +108,14 @@ private slots:
         // Requested at a station: its pending requests and the section's own
         // that stands, each exam once; no cancelled request, no fee.
         QTest::newRow("an inpatient")
-            << (common + QVariantList{"5001", "3RD FLOOR STATION", "MM", "H1"})
+            << (common + QVariantList{"5001", kStation, "MM", "H1"})
             << QStringList{"SANTOS, ANA REYES",
                            "H1",
                            "5001",
                            "56",
                            "Female",
-                           "R1 / 3RD FLOOR STATION",
-                           "3RD FLOOR STATION",
+                           "R1 / " + kStation,
+                           kStation,
                            "DR. JOSE CRUZ",
                            "12/12/2026 07:05 AM",
                            "MM"}
@@ -136,9 +138,9 @@ private slots:
             << QStringList{"SCREENING MAMMOGRAPHY"} << "requestform-walkin";
         // Client VKT gives no hospital number: the admission finds the patient.
         QTest::newRow("six values, an inpatient")
-            << (common + QVariantList{"5001", "3RD FLOOR STATION", "VK"})
-            << QStringList{"SANTOS, ANA REYES",      "H1", "5001",
-                           "R1 / 3RD FLOOR STATION", "VK", "DR. JOSE CRUZ"}
+            << (common + QVariantList{"5001", kStation, "VK"})
+            << QStringList{"SANTOS, ANA REYES", "H1", "5001",
+                           "R1 / " + kStation,  "VK", "DR. JOSE CRUZ"}
             << QStringList{"SCREENING MAMMOGRAPHY", "SPOT VIEW"} << "requestform-vkt";
         QTest::newRow("six values, a walk-in by the walk-in's number")
             << (common + QVariantList{"W5", "OPD", "VK"})
@@ -185,8 +187,8 @@ private slots:
         db.load(QString(testsupport::kOpdLinesFixture) + ";\n" + kRequests +
                 ";\nUPDATE RADIOLOGY.tbMammoMaster SET Status = 'N' WHERE RequestNum = 'R11'");
         SessionFixture session(db);
-        const PageModel model = printedForm(
-            {kHospital, kAddress, "CLERK, TEST", "5001", "3RD FLOOR STATION", "MM", "H1"});
+        const PageModel model =
+            printedForm({kHospital, kAddress, "CLERK, TEST", "5001", kStation, "MM", "H1"});
         const QString fault = faultOfLayout(model.pages[0]);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QString words = model.pages[0].texts().join(' ');
@@ -196,10 +198,10 @@ private slots:
 
     void everyQueryFindsItsRowsByAnIndex_data() {
         QTest::addColumn<QVariantList>("values");
-        QTest::newRow("seven values") << QVariantList{
-            kHospital, kAddress, "CLERK, TEST", "5001", "3RD FLOOR STATION", "MM", "H1"};
+        QTest::newRow("seven values")
+            << QVariantList{kHospital, kAddress, "CLERK, TEST", "5001", kStation, "MM", "H1"};
         QTest::newRow("six values")
-            << QVariantList{kHospital, kAddress, "CLERK, TEST", "5001", "3RD FLOOR STATION", "VK"};
+            << QVariantList{kHospital, kAddress, "CLERK, TEST", "5001", kStation, "VK"};
     }
     void everyQueryFindsItsRowsByAnIndex() {
         QFETCH(QVariantList, values);
