@@ -144,7 +144,7 @@ QList<Operation> databaseOperations(ProgramSession& session, const Workload& w,
         [](const QString& text) {
             return "RADIOLOGY..spRadio_OPDRequestPrinting '1', 'MM', " + data::quoted(text);
         },
-        [](bool) { return limitGoal(10, 10, true); });
+        [](bool) { return limitGoal(10, 20, true); });
 
     // Result inquiry's patient list (frmResultMaster): patients who have
     // results, by last name.

@@ -21,22 +21,37 @@ constexpr int kPrintedListed = 200;
 const char* const kLineColumns =
     "l.HospNum, l.IdNum, l.RevenueID, l.ItemID, l.Quantity, l.Amount, l.Printed, "
     "l.RequestNum, l.RequestDate";
+const char* const kOpdLines = "PATIENT_DATA.tbOPDCommunicationFile";
 const char* const kLines = " FROM PATIENT_DATA.tbOPDCommunicationFile l WHERE ";
+
+// The patient of each line listed (x.HospNum) in PATIENTS, aliased P, looked
+// up line by line by its key. The shared server is told so (LATERAL, kept
+// apart by OFFSET 0): its planner would rather hash a whole file of
+// patients for a few hundred lines.
+QString patientOfEachLine(const QString& backendKind, const QString& patients, const QString& p) {
+    if (backendKind != "postgresql")
+        return " LEFT JOIN " + patients + " " + p + " ON " + p + ".HospNum = x.HospNum";
+    return " LEFT JOIN LATERAL (SELECT " + p + ".LastName, " + p + ".FirstName, " + p +
+           ".MiddleName FROM " + patients + " " + p + " WHERE " + p +
+           ".HospNum = x.HospNum OFFSET 0) " + p + " ON TRUE";
+}
 
 // The lines of the subquery X (kLineColumns) with their patient, of the
 // master file or the walk-ins, and their exam's name, in ORDER (over "x").
 // The patients and the catalogue are looked up for the lines listed only.
-QString withPatients(const QString& x, const QString& order) {
+QString withPatients(const QString& backendKind, const QString& x, const QString& order) {
     return "SELECT x.HospNum, x.IdNum, COALESCE(m.LastName, w.LastName, ''), "
            "COALESCE(m.FirstName, w.FirstName, ''), COALESCE(m.MiddleName, w.MiddleName, ''), "
            "x.RevenueID, x.ItemID, COALESCE(e.OtherRevenue, x.ItemID), x.Quantity, x.Amount, "
            "x.Printed, x.RequestNum FROM (" +
-           x +
-           ") x LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = x.HospNum "
-           "LEFT JOIN PATIENT_DATA.tbCashPatient w ON w.HospNum = x.HospNum "
-           "LEFT JOIN BUILD_FILE.tbCoOtherRevenue e ON e.OtherRevenueID = x.ItemID ORDER BY " +
+           x + ") x" + patientOfEachLine(backendKind, "PATIENT_DATA.tbMaster", "m") +
+           patientOfEachLine(backendKind, "PATIENT_DATA.tbCashPatient", "w") +
+           " LEFT JOIN BUILD_FILE.tbCoOtherRevenue e ON e.OtherRevenueID = x.ItemID ORDER BY " +
            order;
 }
+
+// The department of a line, written so that no index serves it.
+const char* const kOfSectionOnly = "l.RevenueID || '' = :section";
 
 // KEYS (", " between them) each over ALIAS: an ORDER BY of its columns.
 QString over(const QString& alias, const QString& keys) {
@@ -63,24 +78,43 @@ Result everyLine(ProcedureContext& ctx, const QString& section) {
                             newestFirst("l") + " LIMIT " + QString::number(kSearchLimit) + ") a";
     const QString printed = "SELECT * FROM (" + lines + " AND l.Printed = 'Y' ORDER BY " +
                             newestFirst("l") + " LIMIT " + QString::number(kPrintedListed) + ") b";
-    return ctx.query(withPatients(waiting + " UNION ALL " + printed, newestFirst("x")),
-                     {{"section", section}});
+    return ctx.query(
+        withPatients(ctx.backend().kind(), waiting + " UNION ALL " + printed, newestFirst("x")),
+        {{"section", section}});
 }
 
 // The lines of the section whose NUMBER column (IdNum or HospNum) begins with
 // TEXT's capitals, in the order of that column's index, at most kSearchLimit.
+// The department only filters what the number's range found: an index by
+// department would have the engine read every line of the section instead.
 Result linesByNumber(ProcedureContext& ctx, const QString& section, const QString& number,
                      const QString& text) {
     QVariantMap params{{"section", section}};
     const QString begins = keyBeginsWith("l." + number, "number", text, params);
-    // The order of the index the range reads, so that the read stops at the limit.
+    // In the order of the index the range reads (its first key at least), so
+    // that the read stops at the limit.
     const QString order = number == "IdNum" ? QString("IdNum, RequestNum, ItemID")
                                             : QString("HospNum, ") + kNewestFirst;
-    return ctx.query(withPatients("SELECT " + QString(kLineColumns) + kLines + begins +
-                                      " AND l.RevenueID = :section ORDER BY " + over("l", order) +
-                                      " LIMIT " + QString::number(kSearchLimit),
+    return ctx.query(withPatients(ctx.backend().kind(),
+                                  "SELECT " + QString(kLineColumns) + kLines + begins + " AND " +
+                                      kOfSectionOnly + " ORDER BY " + over("l", order) + " LIMIT " +
+                                      QString::number(kSearchLimit),
                                   over("x", order)),
                      params);
+}
+
+// The section's lines of each patient of PATIENTS (aliased P), as the FROM
+// clause of a walk in the patients' order, each patient's lines found by the
+// index by patient and department. The embedded engine is held to that order
+// (CROSS JOIN): it would rather start from the index of the section's lines
+// and read every one of them. The shared server is given a look-up per
+// patient (patientsWithTheirRows).
+QString linesOfEachPatient(const QString& backendKind, const QString& patients, const QString& p) {
+    const QString ofSection = "l.RevenueID = :section";
+    if (backendKind == "postgresql")
+        return patientsWithTheirRows(backendKind, patients, p, kOpdLines, "l", ofSection);
+    return patients + " " + p + " CROSS JOIN " + kOpdLines + " l ON l.HospNum = " + p +
+           ".HospNum AND " + ofSection;
 }
 
 // The lines of the section of the patients of PATIENTS (the master file or
@@ -94,10 +128,9 @@ QString linesOfPatients(const QString& backendKind, const QString& patients, con
     return "SELECT * FROM (SELECT " + QString(kLineColumns) + ", " + name + " AS LastName, " +
            "COALESCE(" + p + ".FirstName, '') AS FirstName, COALESCE(" + p +
            ".MiddleName, '') AS MiddleName, " + p + ".LastNameKey AS NameKey FROM " +
-           patientsWithTheirRows(backendKind, patients, p, "PATIENT_DATA.tbOPDCommunicationFile",
-                                 "l", "l.RevenueID = :section") +
-           " WHERE " + QString(nameBegins).replace("{P}", p) + " ORDER BY " + p + ".LastNameKey, " +
-           name + ", COALESCE(" + p + ".FirstName, ''), COALESCE(" + p + ".MiddleName, ''), " +
+           linesOfEachPatient(backendKind, patients, p) + " WHERE " +
+           QString(nameBegins).replace("{P}", p) + " ORDER BY " + p + ".LastNameKey, " + name +
+           ", COALESCE(" + p + ".FirstName, ''), COALESCE(" + p + ".MiddleName, ''), " +
            newestFirst("l") + " LIMIT " + QString::number(kSearchLimit) + ") " + p + "Lines";
 }
 

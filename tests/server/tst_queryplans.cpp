@@ -278,6 +278,10 @@ void tst_QueryPlans::aLostIndexIsFound_data() {
         << "PATIENT_DATA.ix_tbOPDCommunicationFile_Printed"
         << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"
         << "tbOPDCommunicationFile";
+    QTest::newRow("the OPD lines by patient and department")
+        << "PATIENT_DATA.ix_tbOPDCommunicationFile_Patient"
+        << "RADIOLOGY..spRadio_OPDRequestPrinting '3', 'MM', 'H0001'"
+        << "tbOPDCommunicationFile";
     QTest::newRow("the OPD lines by department, printed mark and date")
         << "PATIENT_DATA.ix_tbOPDCommunicationFile_Printed"
         << "RADIOLOGY..spRadio_OPDRequestPrinting '0', 'MM', ''"
