@@ -167,6 +167,18 @@ private slots:
         QCOMPARE(grid->colWidth(frmRequestPrinting::RevenueId), 0);
         QCOMPARE(grid->colWidth(frmRequestPrinting::ItemCode), 0);
         QVERIFY(grid->colWidth(frmRequestPrinting::PatientName) >= 3500);
+        // Names, exams and amounts are left-aligned under centred headings.
+        const QAbstractItemModel* model = grid->model();
+        for (const int c : {frmRequestPrinting::PatientName, frmRequestPrinting::ExamName,
+                            frmRequestPrinting::Amount, frmRequestPrinting::HospNum}) {
+            const auto cell =
+                model->index(0, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+            const auto heading = model->headerData(c - 1, Qt::Horizontal, Qt::TextAlignmentRole)
+                                     .value<Qt::Alignment>();
+            QCOMPARE(cell & Qt::AlignHorizontal_Mask,
+                     c == frmRequestPrinting::HospNum ? Qt::AlignHCenter : Qt::AlignLeft);
+            QCOMPARE(heading & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        }
 
         QCOMPARE(rows(&window), (QStringList{"9003|shown", "9001|shown", "9002|hidden"}));
         QStringList cells;
