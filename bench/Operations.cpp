@@ -6,6 +6,7 @@
 #include "src/charges/ChargeSlip.h"
 #include "src/controls/PatientQueries.h"
 #include "src/data/Connection.h"
+#include "src/data/Quoting.h"
 #include "src/data/StoredProcs.h"
 
 #include <tuple>
@@ -131,6 +132,21 @@ QList<Operation> databaseOperations(ProgramSession& session, const Workload& w,
         ops, connection, "Cancellation search (spMammo_CancelList)", w.masterNames,
         [](const QString& text) { return data::StoredProcs::spCancelList(0, text); },
         [](bool) { return limitGoal(20, 20, true); });
+
+    // The OPD request lines of the request form printing (frmRequestPrinting):
+    // the list it opens on, every line not yet printed and the printed ones
+    // last requested, and its search by last name on every keystroke.
+    const QString opdLines = "RADIOLOGY..spRadio_OPDRequestPrinting '0', 'MM', ''";
+    ops << Operation{"OPD request lines (spRadio_OPDRequestPrinting), full list",
+                     limitGoal(10, 10, true),
+                     [&connection, opdLines] { return connection.open(opdLines).recordCount(); }};
+    addSearch(
+        ops, connection, "OPD request lines (spRadio_OPDRequestPrinting), by last name",
+        w.masterNames,
+        [](const QString& text) {
+            return "RADIOLOGY..spRadio_OPDRequestPrinting '1', 'MM', " + data::quoted(text);
+        },
+        [](bool) { return limitGoal(10, 20, true); });
 
     // Result inquiry's patient list (frmResultMaster): patients who have
     // results, by last name.

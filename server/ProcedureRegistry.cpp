@@ -22,6 +22,7 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addRequestStatusProcedures(r);
         addReprintProcedures(r);
         addLedgerProcedures(r);
+        addOpdRequestProcedures(r);
         return r;
     }();
     return registry;

@@ -51,5 +51,7 @@ void addRequestStatusProcedures(ProcedureRegistry& registry);
 void addReprintProcedures(ProcedureRegistry& registry);
 // procedures/LedgerProcedures.cpp
 void addLedgerProcedures(ProcedureRegistry& registry);
+// procedures/OpdRequestProcedures.cpp
+void addOpdRequestProcedures(ProcedureRegistry& registry);
 
 } // namespace server

@@ -7,7 +7,8 @@ const QList<DemoExtension>& demoExtensions() {
         loadSectionMonitorDemoData, loadChargeDemoData,       loadAssessmentDemoData,
         loadCancellationDemoData,   loadNurseRequestDemoData, loadDischargeNoticeDemoData,
         loadRequestStatusDemoData,
-        loadLedgerDemoData};
+        loadLedgerDemoData,
+        loadOpdRequestDemoData};
     return loaders;
 }
 

@@ -23,5 +23,6 @@ void loadNurseRequestDemoData(Backend& backend, quint32 seed, const QDate& today
 void loadDischargeNoticeDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadRequestStatusDemoData(Backend& backend, quint32 seed, const QDate& today);
 void loadLedgerDemoData(Backend& backend, quint32 seed, const QDate& today);
+void loadOpdRequestDemoData(Backend& backend, quint32 seed, const QDate& today);
 
 } // namespace server

@@ -27,6 +27,8 @@ Migration migration0010FilmRelease();     // the release of each request's films
 Migration migration0011AssessmentState(); // the revocation of assessments, their lines by date
 Migration migration0012NurseRequestLink(); // the nurse request a saved request served
 Migration migration0013ProcedureDone();    // when each requested exam was performed
+// the OPD request lines by department, printed mark and date
+Migration migration0014OpdLinesByDate();
 
 } // namespace schema
 

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
@@ -153,6 +154,9 @@ public:
 
     Qt::Alignment alignment(int col) const { return m_alignments[size_t(col)]; }
     void setAlignment(int col, Qt::Alignment a) { m_alignments[size_t(col)] = a; }
+    // A column's data cells aligned otherwise than its headings.
+    void setCellAlignment(int col, Qt::Alignment a) { m_cellAlignments.insert(col, a); }
+    void clearCellAlignments() { m_cellAlignments.clear(); }
 
     // Quiet: cell changes are not announced; refresh() announces them all at once.
     void setQuiet(bool quiet) { m_quiet = quiet; }
@@ -283,6 +287,7 @@ public:
         m_fixedCols = std::min(m_fixedCols, m_cols);
         m_fixedRows = std::min(m_fixedRows, 1);
         m_alignments.assign(size_t(m_cols), Qt::AlignLeft | Qt::AlignVCenter);
+        m_cellAlignments.clear();
         const int recordCount = records.isOpen() ? int(result.rows.size()) : 0;
         m_rows.clear();
         m_rows.resize(size_t(recordCount + 1));
@@ -324,6 +329,11 @@ private:
         case Qt::ToolTipRole:
             return r.texts.at(col);
         case Qt::TextAlignmentRole:
+            if (row >= m_fixedRows && col >= m_fixedCols) {
+                const auto own = m_cellAlignments.constFind(col);
+                if (own != m_cellAlignments.constEnd())
+                    return QVariant::fromValue(*own);
+            }
             return QVariant::fromValue(m_alignments[size_t(col)]);
         case Qt::BackgroundRole:
             if (!r.styles.empty() && r.styles[size_t(col)].back.isValid())
@@ -351,6 +361,7 @@ private:
 
     std::vector<GridRow> m_rows;
     std::vector<Qt::Alignment> m_alignments;
+    QHash<int, Qt::Alignment> m_cellAlignments;
     int m_cols = 2;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
@@ -506,6 +517,7 @@ void FlexGrid::setColWidth(int col, int twips) {
 void FlexGrid::setFormatString(const QString& format) {
     const QStringList parts = format.split('|');
     setCols(int(parts.size()));
+    m_model->clearCellAlignments();
     for (int c = 0; c < parts.size(); ++c) {
         QString heading = parts[c];
         Qt::Alignment align = Qt::AlignLeft;
@@ -529,6 +541,16 @@ void FlexGrid::setFormatString(const QString& format) {
     }
     layoutFixedParts();
     m_model->refresh();
+}
+
+void FlexGrid::setColAlignment(int col, Qt::Alignment alignment) {
+    if (col < 0 || col >= cols()) {
+        qWarning("FlexGrid::setColAlignment: column %d is outside the grid", col);
+        return;
+    }
+    m_model->setCellAlignment(col, alignment);
+    if (m_redraw)
+        m_model->refresh();
 }
 
 void FlexGrid::addRow() {

@@ -57,6 +57,9 @@ public:
 
     // "^Centred|<Left|>Right" headings of row 0; sets Cols to the number of parts.
     void setFormatString(const QString& format);
+    // The alignment of a column's data cells; its headings keep theirs.
+    // FormatString and bind() give every column one alignment again.
+    void setColAlignment(int col, Qt::Alignment alignment);
 
     void addRow();           // appends an empty row
     void insertRow(int row); // an empty row at that position

@@ -26,11 +26,13 @@
 #include "src/shell/Routes.h"
 #include "src/shell/frmAccess.h"
 #include "src/shell/frmMain.h"
+#include "src/tracking/RequestForm.h"
 #include "src/tracking/frmCashComm.h"
 #include "src/tracking/frmClearPatient.h"
 #include "src/tracking/frmDischargeNotice.h"
 #include "src/tracking/frmNursingRequest.h"
 #include "src/tracking/frmRequestList.h"
+#include "src/tracking/frmRequestPrinting.h"
 #include "src/tracking/frmRequestStatus.h"
 
 #include <QApplication>
@@ -89,6 +91,18 @@ void openNursingRequests(frmMain& main, const MenuItem&) {
     charges::frmOutpatient entry(&main);
     tracking::handOverTo(entry, request, client);
     entry.exec();
+}
+
+// The OPD request lines, from the blinking indicator.
+void openRequestPrinting(frmMain& main, const MenuItem&) {
+    tracking::frmRequestPrinting requests(&main);
+    requests.exec();
+}
+
+// The nurse list prints its request forms the way every window does.
+void installRequestFormPrinter() {
+    tracking::frmNursingRequest::setFormPrinter(
+        [](QWidget*, const QVariantList& values) { tracking::printRequestForm(values); });
 }
 
 // The cashier's communication gives the receipt, the cash picker the patient.
@@ -239,12 +253,14 @@ void openLedger(frmMain& main, const MenuItem&) {
 void registerScreenRoutes() {
     charges::installWalkInOpener();
     installFilmsOpeners();
+    installRequestFormPrinter();
     registerRoute("assess", openAssessment);
     registerRoute("assessStatus", openAssessmentStatus);
     registerRoute("inpatient", openInpatientEntry);
     registerRoute("charge", openOutpatientCharge);
     registerRoute("cash", openPaidRequest);
     registerRoute("nursingRequests", openNursingRequests);
+    registerRoute("opdRequests", openRequestPrinting);
     registerRoute("receivable", openReceivableEntry);
     registerRoute("cancel", openCancellation);
     registerRoute("resultEntry", openResultEntry);

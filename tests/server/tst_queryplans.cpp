@@ -233,6 +233,22 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
         << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"
         << QStringList{"tbOPDCommunicationFile"};
 
+    // The request form printing's OPD lines: the full list, and a search
+    // by each category.
+    const QStringList opdLines{"tbOPDCommunicationFile", "tbMaster", "tbCashPatient"};
+    QTest::newRow("OPD lines, the full list")
+        << "RADIOLOGY..spRadio_OPDRequestPrinting '0', 'MM', ''" << opdLines;
+    QTest::newRow("OPD lines by last name")
+        << "RADIOLOGY..spRadio_OPDRequestPrinting '1', 'MM', 'SANTOS'" << opdLines;
+    QTest::newRow("OPD lines by admission number")
+        << "RADIOLOGY..spRadio_OPDRequestPrinting '2', 'MM', 'OP0001'" << opdLines;
+    QTest::newRow("OPD lines by hospital number")
+        << "RADIOLOGY..spRadio_OPDRequestPrinting '3', 'MM', 'H0001'" << opdLines;
+    QTest::newRow("an OPD line not yet printed")
+        << "select * from PATIENT_DATA..tbOPDCommunicationFile where Printed is null and IdNum = "
+           "'OP0001' and RequestNum = '9001'"
+        << QStringList{"tbOPDCommunicationFile"};
+
     // The slip dump numbers each line after the user's last one.
     QTest::newRow("a charge slip line")
         << "REPORTS..spGlobal_DumpChargeSlip 'MM01','EXAM','1.00','1,200.00','1,200.00','10021'"
@@ -302,8 +318,16 @@ void tst_QueryPlans::aLostIndexIsFound_data() {
                                            << "spMammo_ChargesbySlip 'C1E','10021'"
                                            << "tbPatientCharge";
     QTest::newRow("the OPD lines by department")
-        << "PATIENT_DATA.ix_tbOPDCommunicationFile_RevenueID"
+        << "PATIENT_DATA.ix_tbOPDCommunicationFile_Printed"
         << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"
+        << "tbOPDCommunicationFile";
+    QTest::newRow("the OPD lines by patient and department")
+        << "PATIENT_DATA.ix_tbOPDCommunicationFile_Patient"
+        << "RADIOLOGY..spRadio_OPDRequestPrinting '3', 'MM', 'H0001'"
+        << "tbOPDCommunicationFile";
+    QTest::newRow("the OPD lines by department, printed mark and date")
+        << "PATIENT_DATA.ix_tbOPDCommunicationFile_Printed"
+        << "RADIOLOGY..spRadio_OPDRequestPrinting '0', 'MM', ''"
         << "tbOPDCommunicationFile";
 }
 

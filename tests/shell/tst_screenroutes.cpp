@@ -3,6 +3,7 @@
 #include "src/charges/frmReceivableEntry.h"
 #include "src/shell/ScreenRoutes.h"
 #include "src/shell/frmMain.h"
+#include "src/tracking/frmNursingRequest.h"
 #include "src/ui/MsgBox.h"
 #include "tests/charges/ChargeEntryDriver.h"
 #include "tests/support/ModalDriver.h"
@@ -249,6 +250,25 @@ private slots:
                      QString("R1"));
         }
         QCOMPARE(main.statusBar()->currentMessage(), QString());
+    }
+
+    // The blinking "OPD Requests" indicator opens the request form printing
+    // modally; the nurse list prints its forms through the same printer.
+    void opdRequestsOpenTheRequestFormPrinting() {
+        ChargeSession s;
+        shell::frmMain main;
+        QString opened;
+        bool modal = false;
+        testsupport::whenModalOpens([&](QWidget* window) {
+            opened = window->objectName();
+            modal = window->isModal();
+            window->close();
+        });
+        main.runCommand("opdRequests");
+        QCOMPARE(opened, QString("frmRequestPrinting"));
+        QVERIFY(modal);
+        tracking::frmNursingRequest pending;
+        QVERIFY(pending.findChild<QPushButton*>("cmdPrint")->isEnabled());
     }
 
     void receivableEntryNeedsThePasswordAndTheRight() {
