@@ -367,11 +367,13 @@ void frmRequestStatus::showParticulars(int row) {
     });
 }
 
-// A doctor the code search does not know leaves the one shown before.
+// A doctor the code search does not know leaves the one shown before; so
+// does a session without the code search component (the name is only
+// shown, the board works without it).
 void frmRequestStatus::showDoctor(const QString& code) {
     data::ICodeSearch* search = data::currentSession().codeSearch;
     if (!search)
-        throw data::DbError("The code search component is not loaded.");
+        return;
     QString text = code;
     if (!search->SearchListing(text, data::ICodeSearch::Doctor))
         return;
