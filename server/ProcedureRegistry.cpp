@@ -20,6 +20,7 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addNurseRequestProcedures(r);
         addDischargeProcedures(r);
         addRequestStatusProcedures(r);
+        addSectionReportProcedures(r);
         return r;
     }();
     return registry;

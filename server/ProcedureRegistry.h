@@ -47,5 +47,7 @@ void addNurseRequestProcedures(ProcedureRegistry& registry); // procedures/Nurse
 void addDischargeProcedures(ProcedureRegistry& registry);
 // procedures/RequestStatusProcedures.cpp
 void addRequestStatusProcedures(ProcedureRegistry& registry);
+// procedures/SectionReportProcedures.cpp
+void addSectionReportProcedures(ProcedureRegistry& registry);
 
 } // namespace server

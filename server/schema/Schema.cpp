@@ -12,6 +12,9 @@ QList<Migration> schemaMigrations() {
         schema::migration0009ResultHistory(), schema::migration0010FilmRelease(),
         schema::migration0011AssessmentState(), schema::migration0012NurseRequestLink(),
         schema::migration0013ProcedureDone(),
+        schema::migration0014Reserved(),
+        schema::migration0015Reserved(),
+        schema::migration0016ReportIndexes(),
     };
 }
 

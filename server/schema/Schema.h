@@ -27,6 +27,9 @@ Migration migration0010FilmRelease();     // the release of each request's films
 Migration migration0011AssessmentState(); // the revocation of assessments, their lines by date
 Migration migration0012NurseRequestLink(); // the nurse request a saved request served
 Migration migration0013ProcedureDone();    // when each requested exam was performed
+Migration migration0014Reserved();         // a change of another branch
+Migration migration0015Reserved();         // a change of another branch
+Migration migration0016ReportIndexes();    // the paid items by the day they were paid
 
 } // namespace schema
 

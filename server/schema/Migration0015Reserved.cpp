@@ -1,0 +1,11 @@
+#include "server/schema/Schema.h"
+
+namespace server::schema {
+
+// Number 15 belongs to a change made on another branch; this stand-in keeps
+// the versions without a gap here and goes when that change is merged.
+Migration migration0015Reserved() {
+    return {15, "Reserved", {}};
+}
+
+} // namespace server::schema
