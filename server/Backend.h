@@ -64,6 +64,8 @@ public:
     // Dialect: the few expressions that differ between backends.
     virtual QString nowExpression() const = 0;              // local date and time of the server
     virtual QString concat(const QStringList& parts) const; // string concatenation
+    // The day of a timestamp as text "yyyy-MM-dd", to group rows by day.
+    virtual QString dateOf(const QString& timestamp) const = 0;
     virtual bool tableExists(const QString& database, const QString& table) = 0;
 
     // The driver's own handle of the connection (sqlite3* or PGconn*), for the

@@ -100,6 +100,10 @@ QString PostgresBackend::nowExpression() const {
     return "LOCALTIMESTAMP(0)";
 }
 
+QString PostgresBackend::dateOf(const QString& timestamp) const {
+    return "to_char(" + timestamp + ", 'YYYY-MM-DD')";
+}
+
 bool PostgresBackend::tableExists(const QString& database, const QString& table) {
     const QVariant n = scalar("SELECT count(*) FROM information_schema.tables "
                               "WHERE table_schema = lower(:db) AND table_name = lower(:name)",

@@ -23,6 +23,7 @@ const ProcedureRegistry& ProcedureRegistry::standard() {
         addReprintProcedures(r);
         addLedgerProcedures(r);
         addOpdRequestProcedures(r);
+        addSectionReportProcedures(r);
         return r;
     }();
     return registry;

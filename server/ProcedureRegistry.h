@@ -53,5 +53,7 @@ void addReprintProcedures(ProcedureRegistry& registry);
 void addLedgerProcedures(ProcedureRegistry& registry);
 // procedures/OpdRequestProcedures.cpp
 void addOpdRequestProcedures(ProcedureRegistry& registry);
+// procedures/SectionReportProcedures.cpp
+void addSectionReportProcedures(ProcedureRegistry& registry);
 
 } // namespace server

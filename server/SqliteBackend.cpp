@@ -239,6 +239,11 @@ QString SqliteBackend::nowExpression() const {
     return "datetime('now', 'localtime')";
 }
 
+// Timestamps are stored as text "yyyy-MM-dd hh:mm:ss".
+QString SqliteBackend::dateOf(const QString& timestamp) const {
+    return "substr(" + timestamp + ", 1, 10)";
+}
+
 bool SqliteBackend::tableExists(const QString& database, const QString& table) {
     const QVariant n = scalar(QString("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' "
                                       "AND lower(name) = lower(:name)")

@@ -20,6 +20,7 @@ public:
 
     QString kind() const override { return "sqlite"; }
     QString nowExpression() const override;
+    QString dateOf(const QString& timestamp) const override;
     bool tableExists(const QString& database, const QString& table) override;
     QList<TableRead> plannedReads(const QString& sql, const QVariantMap& params) override;
     QStringList rowTriggerDdl(const RowTrigger& trigger) const override;

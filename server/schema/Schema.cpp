@@ -13,6 +13,7 @@ QList<Migration> schemaMigrations() {
         schema::migration0011AssessmentState(), schema::migration0012NurseRequestLink(),
         schema::migration0013ProcedureDone(),
         schema::migration0014OpdLinesByDate(),
+        schema::migration0015ReportIndexes(),
     };
 }
 

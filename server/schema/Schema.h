@@ -29,6 +29,7 @@ Migration migration0012NurseRequestLink(); // the nurse request a saved request 
 Migration migration0013ProcedureDone();    // when each requested exam was performed
 // the OPD request lines by department, printed mark and date
 Migration migration0014OpdLinesByDate();
+Migration migration0015ReportIndexes();    // the paid items by the day they were paid
 
 } // namespace schema
 

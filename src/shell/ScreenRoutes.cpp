@@ -16,6 +16,7 @@
 #include "src/reports/frmLedger.h"
 #include "src/reports/frmReceivableSearch.h"
 #include "src/reports/frmReprint.h"
+#include "src/reports/frmReportRange.h"
 #include "src/results/ResultInquiry.h"
 #include "src/results/frmMammoIntrepretation.h"
 #include "src/results/frmResultEntry.h"
@@ -230,6 +231,19 @@ void openDischargeNotice(frmMain& main, const MenuItem&) {
     clearing.exec();
 }
 
+// Every "Re&ports" entry opens the one range window, or retargets it while
+// it is open: its kind, the logbook's patient type where the entry gives
+// one, and the entry's caption as it stands (with its "&") where it passes it.
+void openReportRange(frmMain& main, const MenuItem& item) {
+    auto* range = static_cast<reports::frmReportRange*>(
+        main.openOnce("frmReportRange", reports::frmReportRange::create, true));
+    range->setReportType(item.reportType);
+    if (!item.patientType.isEmpty())
+        range->setPatientType(item.patientType);
+    if (item.passCaption)
+        range->setWindowTitle(item.caption);
+}
+
 // The status board of the section's requests, from "Request Forms".
 void openRequestStatus(frmMain& main, const MenuItem&) {
     tracking::frmRequestStatus board(&main);
@@ -270,6 +284,7 @@ void registerScreenRoutes() {
     registerRoute("requestForms", openRequestStatus);
     registerRoute("reprint", openReprint);
     registerRoute("ledger", openLedger);
+    registerRoute("report", openReportRange);
 }
 
 } // namespace shell

@@ -248,6 +248,33 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
         << "select * from PATIENT_DATA..tbOPDCommunicationFile where Printed is null and IdNum = "
            "'OP0001' and RequestNum = '9001'"
         << QStringList{"tbOPDCommunicationFile"};
+    // The section reports of a period, each by the date index of the lines
+    // it lists and the keys of what it looks up.
+    const QStringList patients{"tbMaster", "tbCashPatient"};
+    QTest::newRow("the audit of a period")
+        << "RADIOLOGY..spMammo_AuditReport 'MM', '07/01/2026', '07/31/2026'"
+        << QStringList{"tbPatientCharge", "tbCashAssessment"} + patients;
+    QTest::newRow("the transactions of a period")
+        << "RADIOLOGY..spMammo_TransactionReport '07/01/2026', '07/31/2026'"
+        << QStringList{"tbMammoMaster"} + patients;
+    QTest::newRow("the statistics of a period")
+        << "RADIOLOGY..spMammo_StatisticalReport '2026-07-01', '2026-07-31'"
+        << QStringList{"tbMammoMaster"};
+    QTest::newRow("the logbook of a period")
+        << "RADIOLOGY..spMammo_LogBook 'I', '2026-07-01', '2026-07-31'"
+        << QStringList{"tbMammoMaster", "tbMammoResult", "tbMammoResultHistory"} + patients;
+    QTest::newRow("the monthly report")
+        << "RADIOLOGY..spMammo_MonthlyReport '2026-07-01', '2026-07-31'"
+        << QStringList{"tbMammoMaster"};
+    QTest::newRow("the films of a period")
+        << "RADIOLOGY..spMammo_FilmConsumption '2026-07-01', '2026-07-31'"
+        << QStringList{"tbMammoMaster", "tbMammoResult"};
+    QTest::newRow("the census of a period")
+        << "RADIOLOGY..spMammo_CensusReport '2026-07-01', '2026-07-31'"
+        << QStringList{"tbMammoMaster"};
+    QTest::newRow("the census per section")
+        << "RADIOLOGY..spMammo_CensusPerSection '2026-07-01', '2026-07-31'"
+        << QStringList{"tbMammoMaster"};
 
     // The slip dump numbers each line after the user's last one.
     QTest::newRow("a charge slip line")
@@ -317,6 +344,14 @@ void tst_QueryPlans::aLostIndexIsFound_data() {
     QTest::newRow("the charges of a slip") << "BILLING.ix_tbPatientCharge_RefNum"
                                            << "spMammo_ChargesbySlip 'C1E','10021'"
                                            << "tbPatientCharge";
+    QTest::newRow("the charges by date")
+        << "BILLING.ix_tbPatientCharge_ChargeDate"
+        << "RADIOLOGY..spMammo_AuditReport 'MM', '07/01/2026', '07/31/2026'"
+        << "tbPatientCharge";
+    QTest::newRow("the paid items by the day they were paid")
+        << "BILLING.ix_tbCashAssessment_PaidDate"
+        << "RADIOLOGY..spMammo_AuditReport 'MM', '07/01/2026', '07/31/2026'"
+        << "tbCashAssessment";
     QTest::newRow("the OPD lines by department")
         << "PATIENT_DATA.ix_tbOPDCommunicationFile_Printed"
         << "SELECT TOP 1 * from PATIENT_DATA..tbOPDCommunicationFile where RevenueID = 'MM'"

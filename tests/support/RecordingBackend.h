@@ -21,6 +21,9 @@ public:
 
     QString kind() const override { return "recording"; }
     QString nowExpression() const override { return "datetime('now', 'localtime')"; }
+    QString dateOf(const QString& timestamp) const override {
+        return "substr(" + timestamp + ", 1, 10)";
+    }
     bool tableExists(const QString&, const QString&) override { return true; }
     QList<TableRead> plannedReads(const QString&, const QVariantMap&) override { return {}; }
     QStringList rowTriggerDdl(const server::RowTrigger&) const override { return {}; }
