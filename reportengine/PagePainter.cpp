@@ -2,6 +2,7 @@
 
 #include "reportengine/PrintFont.h"
 #include "reportengine/ReportError.h"
+#include "reportengine/TextFlow.h"
 
 #include <QFile>
 #include <QPainter>
@@ -9,22 +10,66 @@
 #include <QPrinter>
 #include <QTextOption>
 
+#include <optional>
+
 namespace reportengine {
 
 namespace {
+
+// The font and pen of the texts of a page. A long report prints hundreds of
+// thousands of texts in a few styles: the font is made and set only when the
+// style changes, and a text that surely stands inside its box is printed
+// without clipping it to the box, which costs a printer or a PDF file a
+// graphics state of its own for every text.
+class TextStyle {
+public:
+    explicit TextStyle(QPainter& painter)
+        : m_painter(painter) {}
+
+    void use(const ElementStyle& style) {
+        if (m_font != style.font) {
+            m_painter.setFont(printFont(style.font, *m_painter.device()));
+            m_font = style.font;
+            m_flow = &TextFlow::of(style.font);
+        }
+        if (m_color != style.color) {
+            m_painter.setPen(style.color);
+            m_color = style.color;
+        }
+    }
+    // Lines and boxes set pens of their own.
+    void penChanged() { m_color = QColor(); }
+
+    // One line that the box holds, as the layout measures it (in points, as
+    // every device prints it).
+    bool surelyFits(const PageElement& e) const {
+        return !e.style.wrap && m_flow->lineHeight() <= e.rect.height() + 1 &&
+               m_flow->surelyFits(e.text, e.rect.width());
+    }
+
+private:
+    QPainter& m_painter;
+    std::optional<FontStyle> m_font;
+    const TextFlow* m_flow = nullptr;
+    QColor m_color;
+};
 
 void paintElements(QPainter& painter, const Page& page, qreal dpi) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(dpi / 72.0, dpi / 72.0);
+    TextStyle text(painter);
     for (const PageElement& e : page.elements) {
         switch (e.kind) {
         case PageElement::Text: {
-            painter.setFont(printFont(e.style.font, *painter.device()));
-            painter.setPen(e.style.color);
+            text.use(e.style);
             QTextOption option(e.style.alignment);
             option.setWrapMode(e.style.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+            if (text.surelyFits(e)) {
+                painter.drawText(e.rect, e.text, option);
+                break;
+            }
             painter.save();
             painter.setClipRect(e.rect.adjusted(-1, -1, 1, 1));
             painter.drawText(e.rect, e.text, option);
@@ -33,9 +78,11 @@ void paintElements(QPainter& painter, const Page& page, qreal dpi) {
         }
         case PageElement::Line:
             painter.setPen(QPen(e.style.color, e.style.penWidth, e.style.penStyle));
+            text.penChanged();
             painter.drawLine(e.segment);
             break;
         case PageElement::Box:
+            text.penChanged();
             painter.setPen(e.style.penWidth > 0
                                ? QPen(e.style.color, e.style.penWidth, e.style.penStyle)
                                : QPen(Qt::NoPen));

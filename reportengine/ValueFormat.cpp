@@ -3,19 +3,28 @@
 #include "reportengine/Expression.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace reportengine {
 
 namespace {
 
+bool isDigitPlace(QChar c) {
+    return c == u'0' || c == u'#';
+}
+
 bool isNumberPattern(const QString& format) {
     return format.contains('0') || format.contains('#');
 }
 
+// Every number a report prints goes through here: no pattern is compiled
+// for it.
 QString formatNumber(double value, const QString& format) {
-    const qsizetype first = format.indexOf(QRegularExpression("[0#]"));
-    const qsizetype last = format.lastIndexOf(QRegularExpression("[0#]"));
+    const auto firstPlace = std::find_if(format.cbegin(), format.cend(), isDigitPlace);
+    const auto lastPlace = std::find_if(format.crbegin(), format.crend(), isDigitPlace);
+    const qsizetype first = firstPlace - format.cbegin();
+    const qsizetype last = format.crend() - lastPlace - 1;
     const QString prefix = format.left(first);
     const QString pattern = format.mid(first, last - first + 1);
     const QString suffix = format.mid(last + 1);
