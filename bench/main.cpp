@@ -6,6 +6,7 @@
 #include "bench/MonitorPanel.h"
 #include "bench/Operations.h"
 #include "bench/ProgramSession.h"
+#include "bench/AuditReportBenchmark.h"
 #include "bench/ReportBenchmarks.h"
 #include "bench/WindowBenchmarks.h"
 #include "bench/Workload.h"
@@ -115,6 +116,8 @@ int main(int argc, char* argv[]) {
     bench::addListBinding(set, suites.front()->session.connection());
     for (const auto& suite : suites)
         bench::addStatusBoard(set, suite->session, suite->workload);
+    for (const auto& suite : suites)
+        bench::addAuditReport(set, suite->session, suite->workload);
     for (const QString& platform : parser.value(platforms).split(',', Qt::SkipEmptyParts))
         bench::addStartUp(set, parser.value(program), parser.value(probe), platform);
     bench::addListMemory(set, targets.front());

@@ -51,7 +51,7 @@ BandPiece pieceOf(PageElement e, qreal shift) {
 
 // The lines of a growing item, one piece each, before any shift.
 QList<BandPiece> linesOf(const ItemDef& item, const QString& text) {
-    const TextFlow flow(item.style.font);
+    const TextFlow& flow = TextFlow::of(item.style.font);
     const QStringList lines = flow.lines(text, item.rect.width());
     const qreal lineHeight = flow.lineHeight();
     const qreal block = lineHeight * qreal(lines.size());

@@ -25,6 +25,8 @@ struct FontStyle {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+
+    friend bool operator==(const FontStyle&, const FontStyle&) = default;
 };
 
 // How an item looks: the same for the item as defined and as placed on a page.

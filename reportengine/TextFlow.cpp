@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QTextBoundaryFinder>
 
+#include <memory>
+#include <vector>
+
 namespace reportengine {
 
 namespace {
@@ -35,6 +38,35 @@ const qreal kNearTheEdge = 1.0;
 TextFlow::TextFlow(const FontStyle& font)
     : m_metrics(printFont(font, pointDevice()), &pointDevice()) {}
 
+const TextFlow& TextFlow::of(const FontStyle& font) {
+    // Few fonts stand in one report; the oldest goes when a page of many comes.
+    const size_t kKept = 16;
+    thread_local std::vector<std::pair<FontStyle, std::unique_ptr<TextFlow>>> flows;
+    for (const auto& [style, flow] : flows)
+        if (style == font)
+            return *flow;
+    if (flows.size() >= kKept)
+        flows.erase(flows.begin());
+    flows.emplace_back(font, std::make_unique<TextFlow>(font));
+    return *flows.back().second;
+}
+
+bool TextFlow::surelyFits(QStringView text, qreal boxWidth) const {
+    const qreal room = boxWidth - kNearTheEdge;
+    qreal summed = 0;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c.isSurrogate())
+            return false;
+        auto known = m_advances.constFind(c.unicode());
+        if (known == m_advances.constEnd())
+            known = m_advances.insert(c.unicode(), m_metrics.horizontalAdvance(c));
+        summed += *known;
+        if (summed > room)
+            return false;
+    }
+    return true;
+}
+
 qreal TextFlow::width(QStringView text) const {
     return m_metrics.horizontalAdvance(text.toString());
 }
@@ -60,6 +92,15 @@ QStringList TextFlow::lines(const QString& given, qreal boxWidth) const {
 }
 
 void TextFlow::flowParagraph(QStringView paragraph, qreal boxWidth, QStringList& out) const {
+    // A paragraph that fits whole with room to spare is its one line, without
+    // the blanks after its last word: measured once, not word by word.
+    if (surelyFits(paragraph, boxWidth) || width(paragraph) <= boxWidth - kNearTheEdge) {
+        qsizetype end = paragraph.size();
+        while (end > 0 && isBlank(paragraph[end - 1]))
+            --end;
+        out << paragraph.left(end).toString();
+        return;
+    }
     const auto measure = [this](QStringView part) { return width(part); };
     // What lies within [boxWidth - kNearTheEdge, boxWidth + kNearTheEdge] is measured whole.
     const auto fits = [&](qreal summed, QStringView whole) {

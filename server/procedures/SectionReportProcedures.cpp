@@ -91,6 +91,10 @@ void refuseBeyondLimit(const ProcedureContext& ctx, qsizetype lines, const QStri
                       .arg(kLineLimit));
 }
 
+// An amount a line has none of (a charge's reversal, a cancelled line's
+// amount): printed as nothing, added as nothing.
+const QVariant kNone = QVariant(QMetaType::fromType<double>());
+
 // Money as the reports add it: the stored amount to the cent.
 double money(const QVariant& amount) {
     return std::round(amount.toDouble() * 100.0) / 100.0;
@@ -148,8 +152,8 @@ struct AuditLine {
 // TransDate, Kind ("CHARGE", "REVERSAL", "PAID"), RefNum (the slip, or the
 // receipt of a paid item), PatientName, HospNum, IdNum, PatientType (I, O; C
 // for a paid item), ItemID, Exam, Charge, Reversal (as a positive amount),
-// Paid, UserID, UserName. Charges are read through their date's index, paid
-// items through the day they were paid.
+// Paid (each empty where the line has none), UserID, UserName. Charges are read through their
+// date's index, paid items through the day they were paid.
 Result spMammo_AuditReport(ProcedureContext& ctx, const Arguments& args) {
     Period period = periodOf(ctx, args, 1);
     Result out;
@@ -198,14 +202,14 @@ Result spMammo_AuditReport(ProcedureContext& ctx, const Arguments& args) {
             {at.toDateTime(),
              {at, reversal ? "REVERSAL" : "CHARGE", r[1].toString(), listedPatientName(r, 2),
               r[5].toString(), r[6].toString(), r[7].toString(), r[8].toString(), r[9].toString(),
-              reversal ? 0.0 : amount, reversal ? -amount : 0.0, 0.0, r[11].toString(),
-              personName(r[12], r[13])}});
+              reversal ? kNone : QVariant(amount), reversal ? QVariant(-amount) : kNone, kNone,
+              r[11].toString(), personName(r[12], r[13])}});
     }
     for (const Row& r : paid.rows) {
         const QVariant at = dateTimeOf(r[0]);
         lines.push_back({at.toDateTime(),
                          {at, "PAID", r[1].toString(), r[2].toString().trimmed(), r[3].toString(),
-                          r[4].toString(), "C", r[5].toString(), r[6].toString(), 0.0, 0.0,
+                          r[4].toString(), "C", r[5].toString(), r[6].toString(), kNone, kNone,
                           money(r[7]), r[8].toString(), personName(r[9], r[10])}});
     }
     std::stable_sort(lines.begin(), lines.end(),
@@ -229,8 +233,8 @@ struct PatientLine {
 // The section's request lines from the start date to the end date, patient
 // by patient (in name order, each patient's lines in the order requested):
 // start, end. Columns: PatientName, HospNum, IdNum, PatientType (IN, OUT,
-// CASH), RequestDate, RequestNum, RefNum, Exam, Amount (0 for a cancelled
-// line), Cancelled (a cancelled line's amount, else 0), Status ("CANCELLED",
+// CASH), RequestDate, RequestNum, RefNum, Exam, Amount (empty for a cancelled
+// line), Cancelled (a cancelled line's amount, else empty), Status ("CANCELLED",
 // "WITH RESULT" or ""), FirstOfPatient (1 on a patient's first line, else 0,
 // so that a sum of it counts the patients).
 Result spMammo_TransactionReport(ProcedureContext& ctx, const Arguments& args) {
@@ -258,17 +262,18 @@ Result spMammo_TransactionReport(ProcedureContext& ctx, const Arguments& args) {
         const double amount = money(r[10]);
         const QVariant at = dateTimeOf(r[6]);
         const QString name = listedPatientName(r, 0);
-        lines.push_back({name,
-                         r[3].toString(),
-                         at.toDateTime(),
-                         r[7].toString(),
-                         {name, r[3].toString(), r[4].toString(), kindName(r[5].toString()), at,
-                          r[7].toString(), r[8].toString(), r[9].toString(),
-                          cancelled ? 0.0 : amount, cancelled ? amount : 0.0,
-                          cancelled       ? "CANCELLED"
-                          : status == "Z" ? "WITH RESULT"
-                                          : "",
-                          0}});
+        lines.push_back(
+            {name,
+             r[3].toString(),
+             at.toDateTime(),
+             r[7].toString(),
+             {name, r[3].toString(), r[4].toString(), kindName(r[5].toString()), at,
+              r[7].toString(), r[8].toString(), r[9].toString(),
+              cancelled ? kNone : QVariant(amount), cancelled ? QVariant(amount) : kNone,
+              cancelled       ? "CANCELLED"
+              : status == "Z" ? "WITH RESULT"
+                              : "",
+              0}});
     }
     // Sorted here, by code point, so that both backends list the same order
     // whatever their collation.
