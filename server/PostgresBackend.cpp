@@ -52,6 +52,12 @@ PostgresBackend::PostgresBackend(const QString& url, Mode mode)
     // which for a name range may read whole tables.
     if (!q.exec("SET plan_cache_mode = force_custom_plan"))
         fail("The database server could not be prepared", q.lastError().text(), "SET");
+    // The program's statements read a few rows, or a few thousand through
+    // indexes. Compiling one costs more than it saves: a month's status
+    // board spent 300 of its 500 ms in the compiler, which the server starts
+    // on its cost estimate alone.
+    if (!q.exec("SET jit = off"))
+        fail("The database server could not be prepared", q.lastError().text(), "SET");
     if (mode == Mode::CreateIfMissing) {
         for (const QString& name : logicalDatabases())
             if (!q.exec("CREATE SCHEMA IF NOT EXISTS " + name))

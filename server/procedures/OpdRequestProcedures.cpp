@@ -25,15 +25,11 @@ const char* const kOpdLines = "PATIENT_DATA.tbOPDCommunicationFile";
 const char* const kLines = " FROM PATIENT_DATA.tbOPDCommunicationFile l WHERE ";
 
 // The patient of each line listed (x.HospNum) in PATIENTS, aliased P, looked
-// up line by line by its key. The shared server is told so (LATERAL, kept
-// apart by OFFSET 0): its planner would rather hash a whole file of
-// patients for a few hundred lines.
+// up line by line by its key.
 QString patientOfEachLine(const QString& backendKind, const QString& patients, const QString& p) {
-    if (backendKind != "postgresql")
-        return " LEFT JOIN " + patients + " " + p + " ON " + p + ".HospNum = x.HospNum";
-    return " LEFT JOIN LATERAL (SELECT " + p + ".LastName, " + p + ".FirstName, " + p +
-           ".MiddleName FROM " + patients + " " + p + " WHERE " + p +
-           ".HospNum = x.HospNum OFFSET 0) " + p + " ON TRUE";
+    return lookedUpForEachRow(backendKind, patients, p,
+                              p + ".LastName, " + p + ".FirstName, " + p + ".MiddleName",
+                              p + ".HospNum = x.HospNum");
 }
 
 // The lines of the subquery X (kLineColumns) with their patient, of the

@@ -37,6 +37,17 @@ int ageOn(const QDate& birth, const QDate& on) {
     return std::max(years, 0);
 }
 
+// The patient of each line (r.HospNum) in PATIENTS, aliased P: what the
+// board shows of them and the key its search matches.
+QString patientOfEachLine(ProcedureContext& ctx, const QString& patients, const QString& p) {
+    QStringList columns;
+    for (const char* column :
+         {"LastName", "FirstName", "MiddleName", "BirthDate", "Age", "Sex", "LastNameKey"})
+        columns << p + "." + column;
+    return lookedUpForEachRow(ctx.backend().kind(), patients, p, columns.join(", "),
+                              p + ".HospNum = r.HospNum");
+}
+
 // The status letter the board colours a line by: the stored one, except
 // that a result revised since it was entered (it has a second version) is
 // "V".
@@ -85,11 +96,11 @@ Result spMammo_RequestStatus(ProcedureContext& ctx, const Arguments& args) {
         "WHERE h.RequestNum = r.RequestNum AND h.Version = 2) END, r.RoomID, "
         "r.DoctorID, COALESCE(m.BirthDate, c.BirthDate), COALESCE(m.Age, c.Age), "
         "COALESCE(m.Sex, c.Sex), r.RefNum, r.RequestNum "
-        "FROM RADIOLOGY.tbMammoMaster r "
-        "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = r.HospNum "
-        "LEFT JOIN PATIENT_DATA.tbCashPatient c ON c.HospNum = r.HospNum "
-        "LEFT JOIN BUILD_FILE.tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID "
-        "WHERE r.RequestDate >= :from AND r.RequestDate < :until" +
+        "FROM RADIOLOGY.tbMammoMaster r" +
+            patientOfEachLine(ctx, "PATIENT_DATA.tbMaster", "m") +
+            patientOfEachLine(ctx, "PATIENT_DATA.tbCashPatient", "c") +
+            " LEFT JOIN BUILD_FILE.tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID "
+            "WHERE r.RequestDate >= :from AND r.RequestDate < :until" +
             matching + " ORDER BY r.RequestDate, r.RequestNum LIMIT " +
             QString::number(kBoardLimit),
         params);

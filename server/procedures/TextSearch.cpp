@@ -84,6 +84,14 @@ QString patientsWithTheirRows(const QString& backendKind, const QString& patient
            rowsAlias % u" WHERE " % match % u" OFFSET 0) " % rowsAlias;
 }
 
+QString lookedUpForEachRow(const QString& backendKind, const QString& table, const QString& alias,
+                           const QString& columns, const QString& matching) {
+    if (backendKind != "postgresql")
+        return u" LEFT JOIN " % table % u' ' % alias % u" ON " % matching;
+    return u" LEFT JOIN LATERAL (SELECT " % columns % u" FROM " % table % u' ' % alias %
+           u" WHERE " % matching % u" OFFSET 0) " % alias % u" ON TRUE";
+}
+
 QString likeStartOf(const QString& text) {
     return likeEscaped(text) + '%';
 }

@@ -32,6 +32,15 @@ PrefixRange capitalsPrefixRange(const QString& text);
 QString keyBeginsWith(const QString& key, const QString& name, const QString& text,
                       QVariantMap& params);
 
+// A LEFT JOIN of TABLE (aliased ALIAS, giving COLUMNS, each written
+// "ALIAS.Column") on MATCHING, for a list whose rows each look up at most one
+// row of TABLE by its key. The shared server is told to look it up row by
+// row (LATERAL, kept apart by OFFSET 0): for a list of thousands of rows its
+// planner would rather hash the whole of a large file such as the master
+// file of patients, reading a million rows to use a few thousand.
+QString lookedUpForEachRow(const QString& backendKind, const QString& table, const QString& alias,
+                           const QString& columns, const QString& matching);
+
 // The rows of ROWS (aliased ROWS_ALIAS) of each patient of PATIENTS (aliased
 // PATIENTS_ALIAS), matched on the hospital number and CONDITION (none when
 // empty), as the FROM clause of a list in the patients' name order. The
