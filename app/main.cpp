@@ -1,4 +1,5 @@
 #include "his/Components.h"
+#include "server/LocalTimeZone.h"
 #include "src/shell/ApplicationSetUp.h"
 #include "src/shell/ScreenRoutes.h"
 #include "src/shell/frmMain.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    server::settleLocalTimeZone();
     QApplication application(argc, argv);
     shell::setUpApplication();
     his::registerComponents();

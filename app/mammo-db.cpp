@@ -1,8 +1,10 @@
 #include "app/DatabaseTool.h"
+#include "server/LocalTimeZone.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char* argv[]) {
+    server::settleLocalTimeZone();
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

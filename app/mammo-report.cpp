@@ -11,6 +11,7 @@
 #include "reportengine/ValueFormat.h"
 #include "server/EmbeddedSession.h"
 #include "server/Error.h"
+#include "server/LocalTimeZone.h"
 #include "src/data/Connection.h"
 #include "src/data/ReportPrinting.h"
 #include "src/data/SessionValues.h"
@@ -176,6 +177,7 @@ int run(const QStringList& args, QTextStream& out) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    server::settleLocalTimeZone();
     // The runner shows no window; it works without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

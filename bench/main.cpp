@@ -1,15 +1,16 @@
 // mammo-bench: the program's operations against the raw engines, on the
 // databases given, and the table of the goals. See docs/performance.md.
 
+#include "bench/AuditReportBenchmark.h"
 #include "bench/BenchmarkSet.h"
 #include "bench/DatabaseBenchmarks.h"
 #include "bench/MonitorPanel.h"
 #include "bench/Operations.h"
 #include "bench/ProgramSession.h"
-#include "bench/AuditReportBenchmark.h"
 #include "bench/ReportBenchmarks.h"
 #include "bench/WindowBenchmarks.h"
 #include "bench/Workload.h"
+#include "server/LocalTimeZone.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -51,6 +52,7 @@ void describe(const DatabaseSuite& suite) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    server::settleLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Google Benchmark would answer --help with its own options only.

@@ -19,3 +19,6 @@ mammo_add_test(tst_storedtime SOURCES server/tst_storedtime.cpp DEPENDS mammo_te
 
 # A typed text as a range of a search key.
 mammo_add_test(tst_textsearch SOURCES server/tst_textsearch.cpp DEPENDS mammo_test_support)
+
+# The system's time zone named once for the C library, with no local time changed.
+mammo_add_test(tst_localtimezone SOURCES server/tst_localtimezone.cpp DEPENDS mammo_test_support)
