@@ -1,6 +1,7 @@
 #include "server/Backend.h"
 #include "server/ProcedureRegistry.h"
 #include "server/procedures/RequestLines.h"
+#include "server/procedures/SectionCharges.h"
 #include "server/procedures/StoredTime.h"
 
 #include <QHash>
@@ -33,18 +34,6 @@ constexpr int kLineLimit = 500000;
 // request lines as "r".
 const char* const kPatientKind = "CASE WHEN r.PatientType = 'I' THEN 'I' "
                                  "WHEN r.RefNum LIKE 'OR%' THEN 'C' ELSE 'O' END";
-
-// An item as the slips describe it: an exam by its name, a doctor's fee as
-// "(PF) DR. LAST, FIRST", else its code. ITEM is the code's column, FEE the
-// condition that tells a fee line.
-QString itemName(const QString& item) {
-    return "COALESCE(o.OtherRevenue, '(PF) DR. ' || d.LastName || ', ' || d.FirstName, " + item +
-           ")";
-}
-QString itemJoins(const QString& item, const QString& fee) {
-    return " LEFT JOIN BUILD_FILE.tbCoOtherRevenue o ON o.OtherRevenueID = " + item + " AND NOT (" +
-           fee + ") LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = " + item + " AND " + fee;
-}
 
 // The patient of a line, of the master file or a walk-in, by hospital number.
 QString patientJoins(const QString& hospNum) {
@@ -97,7 +86,7 @@ const QVariant kNone = QVariant(QMetaType::fromType<double>());
 
 // Money as the reports add it: the stored amount to the cent.
 double money(const QVariant& amount) {
-    return std::round(amount.toDouble() * 100.0) / 100.0;
+    return double(centsOf(amount)) / 100.0;
 }
 
 QVariant dateTimeOf(const QVariant& stored) {
@@ -162,24 +151,26 @@ Result spMammo_AuditReport(ProcedureContext& ctx, const Arguments& args) {
     if (period.empty)
         return out;
     period.params.insert("section", args.trimmed(0));
+    const ItemDescription charged = itemDescription("c.ItemID", "c.RevenueID = 'MD'");
     const Result charges =
         ctx.query(limited("SELECT c.ChargeDate, c.RefNum, " + QString(kPatientNames) +
-                          ", c.HospNum, c.IdNum, c.PatientType, c.ItemID, " + itemName("c.ItemID") +
+                          ", c.HospNum, c.IdNum, c.PatientType, c.ItemID, " + charged.expression +
                           ", c.Amount, c.UserID, u.LastName, u.FirstName "
                           "FROM BILLING.tbPatientCharge c" +
-                          patientJoins("c.HospNum") + itemJoins("c.ItemID", "c.RevenueID = 'MD'") +
+                          patientJoins("c.HospNum") + " " + charged.joins +
                           " LEFT JOIN PASSWORD.tbPasswordMain u ON u.EmployeeID = c.UserID "
                           "WHERE c.ChargeDate >= :from AND c.ChargeDate < :until "
                           "AND (c.RevenueID = :section OR c.RequestingSection = :section) "
                           "ORDER BY c.ChargeDate, c.id"),
                   period.params);
     refuseBeyondLimit(ctx, charges.rows.size(), "audit");
+    const ItemDescription paidItem = itemDescription("a.ItemID", "a.RevenueID = 'MD'");
     const Result paid = ctx.query(
         limited("SELECT a.PaidDate, a.ORNumber, a.PatientName, a.HospNum, a.IdNum, a.ItemID, " +
-                itemName("a.ItemID") +
+                paidItem.expression +
                 ", a.Amount, a.UserID, u.LastName, u.FirstName "
                 "FROM BILLING.tbCashAssessment a" +
-                itemJoins("a.ItemID", "a.RevenueID = 'MD'") +
+                " " + paidItem.joins +
                 " LEFT JOIN PASSWORD.tbPasswordMain u ON u.EmployeeID = a.UserID "
                 // The day paid leads to the lines; the section's own items
                 // and the fees it assessed are picked from the index's
@@ -245,14 +236,15 @@ Result spMammo_TransactionReport(ProcedureContext& ctx, const Arguments& args) {
                    "Amount",      "Cancelled",  "Status", "FirstOfPatient"};
     if (period.empty)
         return out;
-    const Result found = ctx.query(
-        limited("SELECT " + QString(kPatientNames) + ", r.HospNum, r.IdNum, " + kPatientKind +
-                ", r.RequestDate, r.RequestNum, r.RefNum, " + itemName("r.ItemID") +
-                ", r.Amount, r.Status FROM RADIOLOGY.tbMammoMaster r" + patientJoins("r.HospNum") +
-                itemJoins("r.ItemID", "r.ChargeType = 'P'") +
-                " WHERE r.RequestDate >= :from AND r.RequestDate < :until "
-                "ORDER BY r.RequestDate, r.RequestNum"),
-        period.params);
+    const ItemDescription exam = itemDescription("r.ItemID", "r.ChargeType = 'P'");
+    const Result found =
+        ctx.query(limited("SELECT " + QString(kPatientNames) + ", r.HospNum, r.IdNum, " +
+                          kPatientKind + ", r.RequestDate, r.RequestNum, r.RefNum, " +
+                          exam.expression + ", r.Amount, r.Status FROM RADIOLOGY.tbMammoMaster r" +
+                          patientJoins("r.HospNum") + " " + exam.joins +
+                          " WHERE r.RequestDate >= :from AND r.RequestDate < :until "
+                          "ORDER BY r.RequestDate, r.RequestNum"),
+                  period.params);
     refuseBeyondLimit(ctx, found.rows.size(), "transactions report");
     std::vector<PatientLine> lines;
     lines.reserve(size_t(found.rows.size()));

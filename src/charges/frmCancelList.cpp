@@ -20,12 +20,7 @@ namespace {
 
 // The list's columns: the narrow fixed column, the hidden request number,
 // then the line's fields.
-struct Column {
-    const char* heading;
-    const char* field;
-    int width; // twips
-};
-const Column kColumns[] = {
+const controls::ListColumn kColumns[] = {
     {"", nullptr, 200},           {"", "RequestNum", 0},  {"Charge Slip", "RefNum", 1250},
     {"Patient", "Patient", 3000}, {"Exam", "Exam", 3000}, {"Date", "TransDate", 1000},
 };
@@ -79,8 +74,7 @@ void frmCancelList::search() {
         list->setTextMatrix(row, kDateColumn,
                             rs[kColumns[kDateColumn].field].date().toString("MM/dd/yyyy"));
     }
-    for (int c = kRequestColumn + 1; c < int(std::size(kColumns)); ++c)
-        list->widenToFit(c, kColumns[c].width);
+    controls::widenColumnsToFit(*list, kColumns, kRequestColumn + 1);
     list->setRedraw(true);
     list->setRow(1);
     setSelectable(true);

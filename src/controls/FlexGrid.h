@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace data {
@@ -121,6 +122,14 @@ private:
     bool m_showsAllColumns = false;
 };
 
+// A column of a list filled from a recordset: its heading, the field it
+// shows (none for the narrow fixed column) and its least width in twips.
+struct ListColumn {
+    const char* heading;
+    const char* field;
+    int width;
+};
+
 // Gives each of COLUMNS (anything with a `heading` and a `width` in twips)
 // its heading in row 0 and its width, from column 0 on.
 template <typename Columns> void layOutColumns(FlexGrid& grid, const Columns& columns) {
@@ -130,6 +139,14 @@ template <typename Columns> void layOutColumns(FlexGrid& grid, const Columns& co
         grid.setColWidth(col, column.width);
         ++col;
     }
+}
+
+// Widens each of COLUMNS from FIRST on to show its texts whole, never below
+// its own width.
+template <typename Columns>
+void widenColumnsToFit(FlexGrid& grid, const Columns& columns, int first) {
+    for (int col = first; col < int(std::size(columns)); ++col)
+        grid.widenToFit(col, columns[col].width);
 }
 
 } // namespace controls

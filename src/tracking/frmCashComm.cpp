@@ -17,12 +17,7 @@ namespace tracking {
 namespace {
 
 // The list's columns: the narrow fixed column, then the communication's fields.
-struct Column {
-    const char* heading;
-    const char* field;
-    int width; // twips
-};
-const Column kColumns[] = {
+const controls::ListColumn kColumns[] = {
     {"", nullptr, 200},     {"OR #", "OR #", 1250}, {"Patient", "Patient", 3000},
     {"Exam", "Exam", 3000}, {"Date", "Date", 1000},
 };
@@ -67,8 +62,7 @@ void frmCashComm::search() {
         for (int c = 1; c < int(std::size(kColumns)); ++c)
             list->setTextMatrix(row, c, rs.field(kColumns[c].field).text());
     }
-    for (int c = 1; c < int(std::size(kColumns)); ++c)
-        list->widenToFit(c, kColumns[c].width);
+    controls::widenColumnsToFit(*list, kColumns, 1);
     list->setRedraw(true);
     list->setRow(1);
     setSelectable(true);
