@@ -55,9 +55,9 @@ void addAuditReport(BenchmarkSet& set, ProgramSession& session, const Workload& 
                 }
                 prepareAudit(first, last);
                 const auto release = qScopeGuard([] { data::ReleaseReport(); });
-                const int audit = 0;
+                const int linesQuery = 0; // the report's first query: the audit's lines
                 line.rows = int(data::sessionQueryRunner()(
-                                    data::CurrentReport()->commandText(audit), "RADIOLOGY")
+                                    data::CurrentReport()->commandText(linesQuery), "RADIOLOGY")
                                     .rows.size());
             });
         },

@@ -6,6 +6,7 @@
 #include "src/data/Quoting.h"
 #include "src/data/SessionValues.h"
 #include "src/data/StoredProcs.h"
+#include "src/ui/Desktop.h"
 #include "src/ui/Guard.h"
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -207,8 +207,7 @@ bool frmAssessStatus::event(QEvent* event) {
         // The window goes to the top left corner of the main window's work
         // area each time it is activated, and the list takes the focus.
         m_placing = true;
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->move(0, 0);
+        ui::moveToWorkAreaCorner(*this);
         grdTable->setFocus();
         m_placing = false;
     }

@@ -6,6 +6,7 @@
 #include "src/data/SessionValues.h"
 #include "src/data/SharedComponents.h"
 #include "src/data/StoredProcs.h"
+#include "src/ui/Desktop.h"
 #include "src/ui/Guard.h"
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -263,8 +263,7 @@ void frmCancellation::reject() {
 bool frmCancellation::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && !m_placing) {
         m_placing = true;
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->move(0, 0);
+        ui::moveToWorkAreaCorner(*this);
         m_placing = false;
     }
     return QDialog::event(event);

@@ -4,12 +4,12 @@
 #include "src/controls/PatientParticulars.h"
 #include "src/data/Connection.h"
 #include "src/data/StoredProcs.h"
+#include "src/ui/Desktop.h"
 #include "src/ui/Guard.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace charges {
@@ -36,8 +36,7 @@ void frmOutpatient::afterRequest(int line, const QString& slip) {
 }
 
 void frmOutpatient::placeOnActivation() {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->move(0, 0);
+    ui::moveToWorkAreaCorner(*this);
 }
 
 void frmOutpatient::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "src/data/SessionValues.h"
 #include "src/reports/SectionReports.h"
 #include "src/ui/CommandButton.h"
+#include "src/ui/Desktop.h"
 #include "src/ui/Guard.h"
 #include "src/ui/MsgBox.h"
 
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -135,8 +135,7 @@ bool frmReportRange::event(QEvent* event) {
         // Each time it is activated the window goes to the top left corner
         // of the main window's work area.
         m_placing = true;
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->move(0, 0);
+        ui::moveToWorkAreaCorner(*this);
         m_placing = false;
     }
     return QDialog::event(event);

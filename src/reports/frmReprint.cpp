@@ -7,6 +7,7 @@
 #include "src/data/SharedComponents.h"
 #include "src/reports/PatientLookup.h"
 #include "src/ui/CommandButton.h"
+#include "src/ui/Desktop.h"
 #include "src/ui/Guard.h"
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
@@ -183,7 +184,8 @@ void frmReprint::showEvent(QShowEvent* event) {
     if (!frame || m_placed)
         return;
     m_placed = true;
-    connect(frame, &QMdiSubWindow::aboutToActivate, this, [frame] { frame->move(0, 0); });
+    connect(frame, &QMdiSubWindow::aboutToActivate, this,
+            [this] { ui::moveToWorkAreaCorner(*this); });
 }
 
 } // namespace reports

@@ -11,6 +11,7 @@
 #include "src/results/InterpretationBox.h"
 #include "src/results/frmMammoIntrepretation.h"
 #include "src/ui/CommandButton.h"
+#include "src/ui/Desktop.h"
 #include "src/ui/Guard.h"
 #include "src/ui/MsgBox.h"
 #include "src/ui/Units.h"
@@ -26,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -368,8 +368,7 @@ bool ResultWindow::event(QEvent* event) {
         // The window goes to the top left corner of the main window's work
         // area each time it is activated.
         m_placing = true;
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->move(0, 0);
+        ui::moveToWorkAreaCorner(*this);
         sstInterpretation->setTabEnabled(DensityTab, false);
         m_placing = false;
         if (!m_activated) {

@@ -1,6 +1,7 @@
 #include "src/ui/Desktop.h"
 
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -56,6 +57,11 @@ void centreOnScreen(QWidget& window) {
         placed.moveCenter(screen->availableGeometry().center());
         window.move(placed.topLeft());
     }
+}
+
+void moveToWorkAreaCorner(QWidget& window) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()))
+        frame->move(0, 0);
 }
 
 } // namespace ui
