@@ -1,5 +1,6 @@
 #include "his/Components.h"
 #include "server/LocalTimeZone.h"
+#include "server/ProcessHeap.h"
 #include "src/shell/ApplicationSetUp.h"
 #include "src/shell/ScreenRoutes.h"
 #include "src/shell/frmMain.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    server::settleProcessHeap();
     server::settleLocalTimeZone();
     QApplication application(argc, argv);
     shell::setUpApplication();

@@ -1,9 +1,11 @@
 #include "app/DatabaseTool.h"
 #include "server/LocalTimeZone.h"
+#include "server/ProcessHeap.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char* argv[]) {
+    server::settleProcessHeap();
     server::settleLocalTimeZone();
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);

@@ -12,6 +12,7 @@
 #include "server/EmbeddedSession.h"
 #include "server/Error.h"
 #include "server/LocalTimeZone.h"
+#include "server/ProcessHeap.h"
 #include "src/data/Connection.h"
 #include "src/data/ReportPrinting.h"
 #include "src/data/SessionValues.h"
@@ -177,6 +178,7 @@ int run(const QStringList& args, QTextStream& out) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    server::settleProcessHeap();
     server::settleLocalTimeZone();
     // The runner shows no window; it works without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

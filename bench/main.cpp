@@ -11,6 +11,7 @@
 #include "bench/WindowBenchmarks.h"
 #include "bench/Workload.h"
 #include "server/LocalTimeZone.h"
+#include "server/ProcessHeap.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,6 +53,7 @@ void describe(const DatabaseSuite& suite) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    server::settleProcessHeap();
     server::settleLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth poppler-utils unzip
   libxlsxwriter-dev
   libbenchmark-dev
+  libmimalloc-dev
   fonts-dejavu-core
 )
 if [[ ${1:-} == fuzz ]]; then

@@ -22,3 +22,4 @@ mammo_add_test(tst_textsearch SOURCES server/tst_textsearch.cpp DEPENDS mammo_te
 
 # The system's time zone named once for the C library, with no local time changed.
 mammo_add_test(tst_localtimezone SOURCES server/tst_localtimezone.cpp DEPENDS mammo_test_support)
+mammo_add_test(tst_processheap SOURCES server/tst_processheap.cpp DEPENDS mammo_test_support)

@@ -1,0 +1,32 @@
+#include "server/ProcessHeap.h"
+
+#include <cstdlib>
+
+#if defined(MAMMO_WITH_MIMALLOC)
+#include <mimalloc.h>
+#endif
+
+namespace server {
+
+void settleProcessHeap() {
+#if defined(MAMMO_WITH_MIMALLOC)
+    // A freed page is reset (its memory given back) at once rather than
+    // after a delay: the resident memory after a list is closed is then what
+    // the open windows hold.
+    mi_option_set(mi_option_page_reset, 1);
+    mi_option_set(mi_option_decommit_delay, 0);
+#endif
+}
+
+bool heapIsMimalloc() {
+#if defined(MAMMO_WITH_MIMALLOC)
+    void* block = std::calloc(1, 64);
+    const bool ours = mi_is_in_heap_region(block);
+    std::free(block);
+    return ours;
+#else
+    return false;
+#endif
+}
+
+} // namespace server
