@@ -37,15 +37,17 @@ int ageOn(const QDate& birth, const QDate& on) {
     return std::max(years, 0);
 }
 
-// The patient of each line (r.HospNum) in PATIENTS, aliased P: what the
-// board shows of them and the key its search matches.
-QString patientOfEachLine(ProcedureContext& ctx, const QString& patients, const QString& p) {
+// The patient of each line (r.HospNum) in PATIENTS, aliased P, looked up
+// only when ALSO holds: what the board shows of them and the key its search
+// matches.
+QString patientOfEachLine(ProcedureContext& ctx, const QString& patients, const QString& p,
+                          const QString& also = {}) {
     QStringList columns;
-    for (const char* column :
-         {"LastName", "FirstName", "MiddleName", "BirthDate", "Age", "Sex", "LastNameKey"})
+    for (const char* column : {"HospNum", "LastName", "FirstName", "MiddleName", "BirthDate",
+                               "Age", "Sex", "LastNameKey"})
         columns << p + "." + column;
     return lookedUpForEachRow(ctx.backend().kind(), patients, p, columns.join(", "),
-                              p + ".HospNum = r.HospNum");
+                              p + ".HospNum = r.HospNum" + (also.isEmpty() ? "" : " AND " + also));
 }
 
 // The status letter the board colours a line by: the stored one, except
@@ -87,18 +89,22 @@ Result spMammo_RequestStatus(ProcedureContext& ctx, const Arguments& args) {
                    "OR UPPER(COALESCE(r.RefNum, '')) LIKE :text ESCAPE '\\')";
     }
     const Result found = ctx.query(
+        // The dates come back as text, read without a time zone: a month's
+        // lines are 66 000 of them.
         "SELECT r.HospNum, r.IdNum, COALESCE(m.LastName, c.LastName), "
         "COALESCE(m.FirstName, c.FirstName), COALESCE(m.MiddleName, c.MiddleName), r.ItemID, "
-        "COALESCE(o.OtherRevenue, r.ItemID), r.RequestDate, r.Status, "
+        "COALESCE(o.OtherRevenue, r.ItemID), CAST(r.RequestDate AS TEXT), r.Status, "
         // Looked up line by line through its key, only for a line with a
         // result: a join would let the planner read every second version.
         "CASE WHEN r.Status = 'Z' THEN (SELECT h.Version FROM RADIOLOGY.tbMammoResultHistory h "
         "WHERE h.RequestNum = r.RequestNum AND h.Version = 2) END, r.RoomID, "
-        "r.DoctorID, COALESCE(m.BirthDate, c.BirthDate), COALESCE(m.Age, c.Age), "
+        "r.DoctorID, CAST(COALESCE(m.BirthDate, c.BirthDate) AS TEXT), COALESCE(m.Age, c.Age), "
         "COALESCE(m.Sex, c.Sex), r.RefNum, r.RequestNum "
         "FROM RADIOLOGY.tbMammoMaster r" +
             patientOfEachLine(ctx, "PATIENT_DATA.tbMaster", "m") +
-            patientOfEachLine(ctx, "PATIENT_DATA.tbCashPatient", "c") +
+            // A walk-in is looked for only where the master file has no
+            // patient of that number.
+            patientOfEachLine(ctx, "PATIENT_DATA.tbCashPatient", "c", "m.HospNum IS NULL") +
             " LEFT JOIN BUILD_FILE.tbCoOtherRevenue o ON o.OtherRevenueID = r.ItemID "
             "WHERE r.RequestDate >= :from AND r.RequestDate < :until" +
             matching + " ORDER BY r.RequestDate, r.RequestNum LIMIT " +
