@@ -10,10 +10,11 @@ namespace server {
 
 void settleProcessHeap() {
 #if defined(MAMMO_WITH_MIMALLOC)
-    // A freed page is reset (its memory given back) at once rather than
-    // after a delay: the resident memory after a list is closed is then what
-    // the open windows hold.
-    mi_option_set(mi_option_page_reset, 1);
+    // Freed memory is given back to the system at once rather than after a
+    // delay: the resident memory after a list is closed is then what the
+    // open windows hold. (Keeping it for a moment spares a list read again
+    // straight away some page faults, but leaves a closed list of 100 000
+    // rows in the resident memory, 80 MB, until the program next allocates.)
     mi_option_set(mi_option_decommit_delay, 0);
 #endif
 }

@@ -6,11 +6,10 @@ namespace server {
 //
 // The programs link mimalloc as their allocator (it replaces malloc and free
 // for every library in the process). The C library's own allocator spent
-// about a third of a large list's reload merging the small blocks that the
-// previous list had freed, and got slower with every reload of a list of
-// thousands of rows, as the board does on each key typed into its search.
-// Here freed pages go back to the system at once, so that a list read and
-// closed does not stay in the program's resident memory.
+// about a third of the reload of a list of thousands of rows merging the
+// small blocks that the previous list had freed. Here freed memory goes back
+// to the system at once, so that a list read and closed does not stay in the
+// program's resident memory.
 //
 // Call it first thing in main().
 void settleProcessHeap();

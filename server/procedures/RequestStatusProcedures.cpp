@@ -43,8 +43,8 @@ int ageOn(const QDate& birth, const QDate& on) {
 QString patientOfEachLine(ProcedureContext& ctx, const QString& patients, const QString& p,
                           const QString& also = {}) {
     QStringList columns;
-    for (const char* column : {"HospNum", "LastName", "FirstName", "MiddleName", "BirthDate",
-                               "Age", "Sex", "LastNameKey"})
+    for (const char* column : {"HospNum", "LastName", "FirstName", "MiddleName", "BirthDate", "Age",
+                               "Sex", "LastNameKey"})
         columns << p + "." + column;
     return lookedUpForEachRow(ctx.backend().kind(), patients, p, columns.join(", "),
                               p + ".HospNum = r.HospNum" + (also.isEmpty() ? "" : " AND " + also));
@@ -53,9 +53,9 @@ QString patientOfEachLine(ProcedureContext& ctx, const QString& patients, const 
 // The status letter the board colours a line by: the stored one, except
 // that a result revised since it was entered (it has a second version) is
 // "V".
-QString boardStatus(const QVariant& stored, const QVariant& secondVersion) {
+QString boardStatus(const QVariant& stored, const QVariant& revised) {
     const QString status = stored.toString().trimmed();
-    return status == "Z" && !secondVersion.isNull() ? QString("V") : status;
+    return status == "Z" && revised.toInt() == 1 ? QString("V") : status;
 }
 
 // The section's exam lines requested from the first date to the last, both
@@ -94,10 +94,7 @@ Result spMammo_RequestStatus(ProcedureContext& ctx, const Arguments& args) {
         "SELECT r.HospNum, r.IdNum, COALESCE(m.LastName, c.LastName), "
         "COALESCE(m.FirstName, c.FirstName), COALESCE(m.MiddleName, c.MiddleName), r.ItemID, "
         "COALESCE(o.OtherRevenue, r.ItemID), CAST(r.RequestDate AS TEXT), r.Status, "
-        // Looked up line by line through its key, only for a line with a
-        // result: a join would let the planner read every second version.
-        "CASE WHEN r.Status = 'Z' THEN (SELECT h.Version FROM RADIOLOGY.tbMammoResultHistory h "
-        "WHERE h.RequestNum = r.RequestNum AND h.Version = 2) END, r.RoomID, "
+        "r.HasRevisedResult, r.RoomID, "
         "r.DoctorID, CAST(COALESCE(m.BirthDate, c.BirthDate) AS TEXT), COALESCE(m.Age, c.Age), "
         "COALESCE(m.Sex, c.Sex), r.RefNum, r.RequestNum "
         "FROM RADIOLOGY.tbMammoMaster r" +

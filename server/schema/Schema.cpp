@@ -14,6 +14,7 @@ QList<Migration> schemaMigrations() {
         schema::migration0013ProcedureDone(),
         schema::migration0014OpdLinesByDate(),
         schema::migration0015ReportIndexes(),
+        schema::migration0016RevisedResults(),
     };
 }
 

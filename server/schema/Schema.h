@@ -30,6 +30,7 @@ Migration migration0013ProcedureDone();    // when each requested exam was perfo
 // the OPD request lines by department, printed mark and date
 Migration migration0014OpdLinesByDate();
 Migration migration0015ReportIndexes();    // the paid items by the day they were paid
+Migration migration0016RevisedResults();   // requests flagged as having a revised result
 
 } // namespace schema
 

@@ -5,10 +5,26 @@
 
 #include <mimalloc.h>
 
+#include <cstring>
 #include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The process's resident memory, in kB.
+long residentKilobytes() {
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
 
 // The programs run on mimalloc: its malloc must be the one every library
-// finds, and freed pages go back to the system at once.
+// finds, and freed memory goes back to the system at once.
 class tst_ProcessHeap : public QObject {
     Q_OBJECT
 
@@ -22,10 +38,20 @@ private slots:
         QVERIFY(mi_is_in_heap_region(text.constData()));
     }
 
-    void freedPagesAreResetAtOnce() {
+    // A list's rows, read and freed, leave the resident memory as it was.
+    void freedMemoryIsGivenBackAtOnce() {
         server::settleProcessHeap();
-        QCOMPARE(mi_option_get(mi_option_page_reset), 1L);
-        QCOMPARE(mi_option_get(mi_option_decommit_delay), 0L);
+        const long before = residentKilobytes();
+        std::vector<std::unique_ptr<char[]>> rows;
+        for (int i = 0; i < 40000; ++i) {
+            rows.emplace_back(new char[1000]);
+            std::memset(rows.back().get(), 'x', 1000);
+        }
+        const long grown = residentKilobytes() - before;
+        QVERIFY2(grown > 30000, qPrintable(QString::number(grown)));
+        rows.clear();
+        const long left = residentKilobytes() - before;
+        QVERIFY2(left < grown / 4, qPrintable(QString("%1 of %2 kB").arg(left).arg(grown)));
     }
 };
 

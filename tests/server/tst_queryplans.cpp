@@ -221,7 +221,7 @@ void tst_QueryPlans::noSearchReadsABigTableWhole_data() {
     // exam was performed.
     QTest::newRow("the status board of a day")
         << "Radiology..spMammo_RequestStatus '03/02/2026','03/02/2026',''"
-        << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient", "tbMammoResultHistory"};
+        << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient"};
     QTest::newRow("the status board searched")
         << "Radiology..spMammo_RequestStatus '03/01/2026','03/02/2026','SANTOS'"
         << QStringList{"tbMammoMaster", "tbMaster", "tbCashPatient"};
