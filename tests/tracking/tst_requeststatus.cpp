@@ -211,6 +211,7 @@ private slots:
     void listsTheDayColouredAndSendsTheSearchAsTyped();
     void searchMatchesNameAndNumbers_data();
     void searchMatchesNameAndNumbers();
+    void wholeAndSearchedBoardsListLinesAlike();
     void quickDatesSendTheServerDate();
     void selectingShowsParticularsAndDoctor();
     void cancelledLineNeitherPrintsNorOpensTheMenu();
@@ -330,6 +331,37 @@ void tst_RequestStatus::searchMatchesNameAndNumbers() {
          desk.rows("Radiology..spMammo_RequestStatus '" + from + "','03/02/2026','" + search + "'"))
         listed << line.split('|').last();
     QCOMPARE(listed, found);
+}
+
+// Every line reads the same whether the whole day is listed or its hospital
+// number is searched: the master file's patient even where the walk-ins hold
+// the same number, a walk-in's where the master file has none, the age on
+// the day from the birth date or else the stored age.
+void tst_RequestStatus::wholeAndSearchedBoardsListLinesAlike() {
+    TestDatabase db;
+    // O'BRIEN's number among the walk-ins too, with a birth date where the
+    // master file has none: nothing of it may show.
+    db.load("INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName, FirstName, MiddleName, "
+            "Sex, BirthDate, Age) VALUES ('H2', 'NOT', 'THIS', 'ONE', 'M', "
+            "'1990-01-01 00:00:00', 5)");
+    Desk desk(db);
+    const QString board = "Radiology..spMammo_RequestStatus '03/02/2026','03/02/2026','%1'";
+    const QStringList whole = desk.rows(board.arg(QString()));
+    QCOMPARE(whole.size(), 7);
+    QCOMPARE(whole[0], QString("H1|2600001|GARCIA, NORA LIM|MM01|MAMMOGRAM BILATERAL|"
+                               "03/02/2026 08:00|N|301-A|D1|03/05/1970|55|F|C100E|R1"));
+    QCOMPARE(whole[2], QString("H2|O2600009|O'BRIEN, MAE CRUZ|MM01|MAMMOGRAM BILATERAL|"
+                               "03/02/2026 09:00|V|OPD|D2||61|F|C101E|R3"));
+    QCOMPARE(whole[6], QString("W0000007|T0000007|ALDOIA, LINA|MM01|MAMMOGRAM BILATERAL|"
+                               "03/02/2026 13:00|N|OPD|||44|F|OR99|R7"));
+    for (const QString& line : whole) {
+        const QString request = line.section('|', 13);
+        QStringList searched;
+        for (const QString& found : desk.rows(board.arg(line.section('|', 0, 0))))
+            if (found.section('|', 13) == request)
+                searched << found;
+        QCOMPARE(searched, QStringList{line});
+    }
 }
 
 void tst_RequestStatus::quickDatesSendTheServerDate() {
