@@ -1,3 +1,4 @@
+#include "bench/ResidentMemory.h"
 #include "server/ProcessHeap.h"
 
 #include <QString>
@@ -7,21 +8,7 @@
 
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 #include <vector>
-
-namespace {
-
-// The process's resident memory, in kB.
-long residentKilobytes() {
-    QFile statm("/proc/self/statm");
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-} // namespace
 
 // The programs run on mimalloc: its malloc must be the one every library
 // finds, and freed memory goes back to the system at once.
@@ -41,16 +28,16 @@ private slots:
     // A list's rows, read and freed, leave the resident memory as it was.
     void freedMemoryIsGivenBackAtOnce() {
         server::settleProcessHeap();
-        const long before = residentKilobytes();
+        const long before = bench::residentKiB();
         std::vector<std::unique_ptr<char[]>> rows;
         for (int i = 0; i < 40000; ++i) {
             rows.emplace_back(new char[1000]);
             std::memset(rows.back().get(), 'x', 1000);
         }
-        const long grown = residentKilobytes() - before;
+        const long grown = bench::residentKiB() - before;
         QVERIFY2(grown > 30000, qPrintable(QString::number(grown)));
         rows.clear();
-        const long left = residentKilobytes() - before;
+        const long left = bench::residentKiB() - before;
         QVERIFY2(left < grown / 4, qPrintable(QString("%1 of %2 kB").arg(left).arg(grown)));
     }
 };
